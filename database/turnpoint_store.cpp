@@ -1,6 +1,8 @@
 #include "database/turnpoint_store.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "database/pick_lists.h"
 #include "database/task_table.h"
@@ -14,81 +16,106 @@ TargetFields target_fields;
 
 namespace {
 
-constexpr int kDosEndOfFile = 0x1A;
+constexpr char kDosEndOfFile = 0x1A;
 constexpr double kMetresPerFoot = 0.3048;
+constexpr int kFieldCount = 7;
+// The longest piece of a line the loader reads at once, its line feed included.
+constexpr std::size_t kPieceLength = kLineBufferSize - 1;
 
-// The piece of the file being loaded, and the field taken from it.
-char line_buffer[kLineBufferSize];
-FixedText<kLineBufferSize> field_buffer;
+// The file's bytes, read a block at a time. Of a line longer than the block only the last
+// kLineBufferSize bytes are held: the record is built from fewer.
+constexpr std::size_t kBlockSize = 16384;
+char block[kBlockSize];
 
-// The turnpoint file read as a text-mode stream reads it on Windows, on every platform: a
-// carriage return right before a line feed is dropped, and a DOS end-of-file byte ends the file.
-class TextFile {
+// The lines of the turnpoint file as a text-mode stream reads them on Windows, on every
+// platform: a carriage return right before a line feed is dropped, and a DOS end-of-file byte
+// ends the file. The file is read in pieces of at most 511 characters up to and including a
+// line feed, and a piece without a line feed is not loaded: a last line without line end, and
+// every piece but the last of a longer line. So a line of L characters is loaded from its last
+// L % 511 characters.
+class TurnpointLines {
  public:
-  explicit TextFile(const char* name) : file_(std::fopen(name, "rb")) {}
-  ~TextFile() {
+  explicit TurnpointLines(const char* name) : file_(std::fopen(name, "rb")) {}
+  ~TurnpointLines() {
     if (file_ != nullptr) {
       std::fclose(file_);
     }
   }
-  TextFile(const TextFile&) = delete;
-  TextFile& operator=(const TextFile&) = delete;
+  TurnpointLines(const TurnpointLines&) = delete;
+  TurnpointLines& operator=(const TurnpointLines&) = delete;
 
-  // Reads characters up to and including the next line feed, at most capacity - 1 of them,
-  // into buffer and NUL-terminates them. Returns the number read; 0 at the end of the file.
-  int read_piece(char* buffer, int capacity) {
-    int length = 0;
-    while (length < capacity - 1) {
-      const int c = next();
-      if (c == EOF) {
-        break;
+  // The text of the next line that is loaded, up to its first NUL byte (the line is a
+  // NUL-terminated text); false at the end of the file.
+  bool next(std::string_view& line) {
+    while (true) {
+      const char* start = block + begin_;
+      const std::size_t held = end_ - begin_;
+      const char* feed = static_cast<const char*>(std::memchr(start, '\n', held));
+      const std::size_t scanned = feed != nullptr ? static_cast<std::size_t>(feed - start) : held;
+      if (std::memchr(start, kDosEndOfFile, scanned) != nullptr) {
+        begin_ = end_;
+        ended_ = true;
+        return false;
       }
-      buffer[length++] = static_cast<char>(c);
-      if (c == '\n') {
-        break;
+      if (feed != nullptr) {
+        std::size_t kept_bytes = scanned;
+        if (kept_bytes > 0 && feed[-1] == '\r') {
+          --kept_bytes;
+        }
+        const std::size_t length = dropped_ + kept_bytes;
+        const std::size_t loaded = length % kPieceLength;
+        line = std::string_view(start + kept_bytes - loaded, loaded);
+        line = line.substr(0, line.find('\0'));
+        begin_ += scanned + 1;
+        dropped_ = 0;
+        return true;
+      }
+      if (!refill()) {
+        return false;
       }
     }
-    buffer[length] = '\0';
-    return length;
   }
 
  private:
-  static constexpr int kNothingHeld = -2;
-
-  int next() {
+  // Keeps the bytes not yet used at the front of the block and reads more behind them; false
+  // when nothing more comes.
+  bool refill() {
     if (ended_ || file_ == nullptr) {
-      return EOF;
+      return false;
     }
-    int c = held_;
-    held_ = kNothingHeld;
-    if (c == kNothingHeld) {
-      c = std::fgetc(file_);
+    std::size_t held = end_ - begin_;
+    if (held == kBlockSize) {
+      // A line longer than the block, with no line feed and no end-of-file byte so far: its
+      // characters count one each, and only the last ones can be loaded.
+      dropped_ += held - kLineBufferSize;
+      begin_ = end_ - kLineBufferSize;
+      held = kLineBufferSize;
     }
-    if (c == EOF || c == kDosEndOfFile) {
-      ended_ = true;
-      return EOF;
-    }
-    if (c == '\r') {
-      const int following = std::fgetc(file_);
-      if (following == '\n') {
-        return '\n';
-      }
-      held_ = following;
-    }
-    return c;
+    std::memmove(block, block + begin_, held);
+    begin_ = 0;
+    end_ = held;
+    const std::size_t read = std::fread(block + end_, 1, kBlockSize - end_, file_);
+    end_ += read;
+    ended_ = read == 0;
+    return !ended_;
   }
 
   std::FILE* file_;
-  int held_ = kNothingHeld;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  std::size_t dropped_ = 0;  // characters of the current line no longer held
   bool ended_ = false;
 };
 
-// Stores field n of the line in slot, cut and padded to the width that pattern ("%-W.Ws") names.
-template <std::size_t Capacity>
-void store_field(FixedText<Capacity>& slot, std::string_view line, int n,
-                 std::string_view pattern) {
-  field_buffer.assign(extract_field(line, n));
-  slot.assign_format(pattern, field_buffer.view());
+// Stores a field cut and padded with spaces to Width characters.
+template <std::size_t Width, std::size_t Capacity>
+void store_field(FixedText<Capacity>& slot, std::string_view field) {
+  static_assert(Width < Capacity);
+  char padded[Width];
+  const std::size_t kept = std::min(field.size(), Width);
+  std::memcpy(padded, field.data(), kept);
+  std::memset(padded + kept, ' ', Width - kept);
+  slot.assign(std::string_view(padded, Width));
 }
 
 // An elevation written in feet ("F") is stored in whole metres: 1000F becomes "305M  ".
@@ -105,14 +132,25 @@ void apply_elevation_rule(FixedText<8>& elevation) {
 }
 
 void store_line(TurnpointRecord& record, std::string_view line) {
-  store_field(record.code, line, 1, "%-4.4s");
-  store_field(record.latitude, line, 2, "%-12.12s");
-  store_field(record.longitude, line, 3, "%-12.12s");
-  store_field(record.elevation, line, 4, "%-6.6s");
+  // The seven fields split off in one pass; those the line lacks are empty.
+  std::string_view fields[kFieldCount];
+  const char* next = line.data();
+  const char* const end = next + line.size();
+  for (std::string_view& field : fields) {
+    const char* comma =
+        static_cast<const char*>(std::memchr(next, ',', static_cast<std::size_t>(end - next)));
+    const char* stop = comma != nullptr ? comma : end;
+    field = std::string_view(next, static_cast<std::size_t>(stop - next));
+    next = comma != nullptr ? comma + 1 : end;
+  }
+  store_field<4>(record.code, fields[0]);
+  store_field<12>(record.latitude, fields[1]);
+  store_field<12>(record.longitude, fields[2]);
+  store_field<6>(record.elevation, fields[3]);
   apply_elevation_rule(record.elevation);
-  store_field(record.kind, line, 5, "%-9.9s");
-  store_field(record.name, line, 6, "%-12.12s");
-  store_field(record.note, line, 7, "%-12.12s");
+  store_field<9>(record.kind, fields[4]);
+  store_field<12>(record.name, fields[5]);
+  store_field<12>(record.note, fields[6]);
 }
 
 }  // namespace
@@ -130,25 +168,12 @@ std::string_view extract_field(std::string_view line, int n) {
 void load_turnpoints() {
   int count = 0;
   {
-    TextFile file(kTurnpointFileName);
-    while (true) {
-      const int length = file.read_piece(line_buffer, kLineBufferSize);
-      if (length == 0) {
-        break;
-      }
-      // A piece without a line feed is a last line without line end, or the front of a line
-      // longer than the buffer: neither is loaded.
-      if (line_buffer[length - 1] != '\n') {
-        continue;
-      }
-      // The line is a NUL-terminated text: a NUL byte inside it ends it.
-      std::string_view line(line_buffer, static_cast<std::size_t>(length - 1));
-      line = line.substr(0, line.find('\0'));
-      // Lines beyond the store's capacity are read and dropped.
-      if (count < kStoreCapacity) {
-        store_line(turnpoint_store.records[count], line);
-        ++count;
-      }
+    TurnpointLines lines(kTurnpointFileName);
+    std::string_view line;
+    // Lines beyond the store's capacity would be dropped: reading stops when it is full.
+    while (count < kStoreCapacity && lines.next(line)) {
+      store_line(turnpoint_store.records[count], line);
+      ++count;
     }
   }
   navigator.record_count = count;

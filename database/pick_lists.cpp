@@ -1,6 +1,9 @@
 #include "database/pick_lists.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "database/turnpoint_store.h"
 #include "gauge/navigator_state.h"
@@ -16,38 +19,60 @@ namespace {
 
 constexpr double kKeyStepKm = 0.01;
 
-// The records of the distance build in progress, in the order they entered it: member k's
-// distance key is the k-th key of the build, also once the list itself is full.
-int distance_members[kStoreCapacity];
+// A list text as two numbers that compare as the text does byte-wise: its bytes, NUL-filled to
+// sixteen, read most significant first. A list text holds at most 15 characters and no NUL.
+struct SortText {
+  std::uint64_t high = 0;
+  std::uint64_t low = 0;
 
-void clear_list(ListEntry (&entries)[kListCapacity]) {
-  for (ListEntry& entry : entries) {
-    entry.assign(kListPlaceholder);
+  friend constexpr bool operator==(const SortText&, const SortText&) = default;
+  friend constexpr bool operator<(const SortText& a, const SortText& b) {
+    return a.high < b.high || (a.high == b.high && a.low < b.low);
   }
+};
+
+constexpr std::size_t kSortTextBytes = 16;
+
+SortText sort_text(std::string_view text) {
+  unsigned char bytes[kSortTextBytes] = {};
+  std::memcpy(bytes, text.data(), std::min(text.size(), kSortTextBytes - 1));
+  SortText result;
+  for (std::size_t i = 0; i < 8; ++i) {
+    result.high = (result.high << 8) | bytes[i];
+    result.low = (result.low << 8) | bytes[i + 8];
+  }
+  return result;
 }
 
-// Puts text into entry n while the list has room; after that a text replaces the entry that
-// sorts last when it sorts before it, so a full list keeps the texts that sort first.
-void enter_text(ListEntry (&entries)[kListCapacity], int n, std::string_view text) {
-  if (n < kListCapacity) {
-    entries[n].assign(text);
-    return;
+void assign_sort_text(ListEntry& entry, const SortText& text) {
+  char bytes[kSortTextBytes];
+  for (std::size_t i = 0; i < 8; ++i) {
+    bytes[i] = static_cast<char>(text.high >> (56 - 8 * i));
+    bytes[i + 8] = static_cast<char>(text.low >> (56 - 8 * i));
   }
-  int last = 0;
-  for (int k = 1; k < kListCapacity; ++k) {
-    if (sorts_before(entries[last].view(), entries[k].view())) {
-      last = k;
-    }
-  }
-  if (sorts_before(text, entries[last].view())) {
-    entries[last].assign(text);
-  }
+  entry.assign(std::string_view(bytes, std::find(bytes, bytes + kSortTextBytes, '\0') - bytes));
 }
 
-void sort_list(ListEntry (&entries)[kListCapacity]) {
-  std::sort(std::begin(entries), std::end(entries), [](const ListEntry& a, const ListEntry& b) {
-    return sorts_before(a.view(), b.view());
-  });
+// The texts of the build in progress, one per record entered.
+SortText list_texts[kStoreCapacity];
+
+// Fills the list with the texts that sort first, in order. A list that entered fewer than 256
+// texts holds the placeholder in the other entries, sorted among its texts.
+void fill_list(ListEntry (&entries)[kListCapacity], SortText* texts, int n) {
+  std::sort(texts, texts + n);
+  const int listed = std::min(n, kListCapacity);
+  const SortText placeholder = sort_text(kListPlaceholder);
+  int from = 0;
+  int out = 0;
+  while (from < listed && texts[from] < placeholder) {
+    assign_sort_text(entries[out++], texts[from++]);
+  }
+  while (out < kListCapacity - (listed - from)) {
+    entries[out++].assign(kListPlaceholder);
+  }
+  while (from < listed) {
+    assign_sort_text(entries[out++], texts[from++]);
+  }
 }
 
 bool valid_position(int position) {
@@ -72,15 +97,95 @@ std::string_view kinds_of_page(int page) {
   return {};
 }
 
+// The keys given so far in a distance build, by text: for each different text the members of
+// the build (0 for the first record entered, 1 for the next, ...) that hold it, in order.
+class KeyIndex {
+ public:
+  static constexpr int kNone = -1;
+
+  void clear() {
+    if (++stamp_ == 0) {  // after four billion builds: every slot is free again
+      for (Slot& slot : slots_) {
+        slot.stamp = 0;
+      }
+      stamp_ = 1;
+    }
+  }
+
+  // The first member holding this text, or kNone.
+  int first(const SortText& text) const {
+    const Slot& slot = slots_[find(text)];
+    return slot.stamp == stamp_ ? slot.first : kNone;
+  }
+  // The next member after `member` with the same text, or kNone.
+  int next(int member) const { return next_[member]; }
+
+  // Member `member`, the latest, holds this text.
+  void add(const SortText& text, int member) {
+    Slot& slot = slots_[find(text)];
+    next_[member] = kNone;
+    if (slot.stamp != stamp_) {
+      slot = Slot{text, member, member, stamp_};
+      return;
+    }
+    next_[slot.last] = member;
+    slot.last = member;
+  }
+
+ private:
+  // A power of two, above twice the most members a build can have.
+  static constexpr std::size_t kSlots = 1024;
+  static_assert(kSlots >= 2 * kStoreCapacity);
+
+  struct Slot {
+    SortText text;
+    int first = kNone;
+    int last = kNone;
+    std::uint32_t stamp = 0;  // the slot is in use in the build of this stamp
+  };
+
+  // The slot holding this text, or the free slot where it would go.
+  std::size_t find(const SortText& text) const {
+    std::size_t at =
+        static_cast<std::size_t>(
+            ((text.high * 0x9E3779B97F4A7C15u) ^ (text.low * 0xC2B2AE3D27D4EB4Fu)) >> 40) &
+        (kSlots - 1);
+    while (slots_[at].stamp == stamp_ && !(slots_[at].text == text)) {
+      at = (at + 1) & (kSlots - 1);
+    }
+    return at;
+  }
+
+  Slot slots_[kSlots];
+  int next_[kStoreCapacity] = {};
+  std::uint32_t stamp_ = 0;
+};
+
+KeyIndex distance_keys;
+
 // The shown record's distance as a sort key, raised by 0.01 km for each earlier key of the
-// build it equals, so that each entry leads back to its own record. Like the list it is built
-// for, the scan goes once through the earlier keys and never starts over.
-void make_unique_key(ListEntry& key, int n) {
+// build it equals, so that each entry leads back to its own record. The comparison goes once
+// through the earlier keys in the order they were given and never starts over: after a raise
+// at member m only the members after m are compared with the raised key.
+void make_unique_key(ListEntry& key) {
   key.assign_format("%12.8f", navigator.target_distance_km);
-  for (int k = 0; k < n; ++k) {
-    if (turnpoint_store.records[distance_members[k]].distance_key == key.view()) {
-      navigator.target_distance_km += kKeyStepKm;
-      key.assign_format("%12.8f", navigator.target_distance_km);
+  SortText text = sort_text(key.view());
+  int member = distance_keys.first(text);
+  int passed = KeyIndex::kNone;
+  while (true) {
+    while (member != KeyIndex::kNone && member <= passed) {
+      member = distance_keys.next(member);
+    }
+    if (member == KeyIndex::kNone) {
+      return;
+    }
+    navigator.target_distance_km += kKeyStepKm;
+    key.assign_format("%12.8f", navigator.target_distance_km);
+    passed = member;
+    const SortText raised = sort_text(key.view());
+    if (!(raised == text)) {
+      text = raised;
+      member = distance_keys.first(text);
     }
   }
 }
@@ -101,18 +206,16 @@ void select_record(int index) {
 }
 
 void build_alphabetic_list() {
-  clear_list(alphabetic_list.entries);
   const int count = loaded_record_count();
   int n = 0;
   for (int index = 0; index < count; ++index) {
     const TurnpointRecord& record = turnpoint_store.records[index];
     if (record.kind.contains_any(kTurnpointKinds)) {
-      enter_text(alphabetic_list.entries, n, record.name.view());
-      ++n;
+      list_texts[n++] = sort_text(record.name.view());
     }
   }
   navigator.alphabetic_count = std::min(n, kListCapacity);
-  sort_list(alphabetic_list.entries);
+  fill_list(alphabetic_list.entries, list_texts, n);
 }
 
 int pick_alphabetic(int position) {
@@ -132,7 +235,7 @@ int pick_alphabetic(int position) {
 
 void build_distance_list() {
   update_position_readouts();
-  clear_list(distance_list.entries);
+  distance_keys.clear();
   const std::string_view kinds = kinds_of_page(navigator.page);
   const int count = loaded_record_count();
   int n = 0;
@@ -144,14 +247,14 @@ void build_distance_list() {
     select_record(index);
     navigator.bearing_to_target = solve_selected_target();
     ListEntry key;
-    make_unique_key(key, n);
+    make_unique_key(key);
     record.distance_key.assign(key);
-    distance_members[n] = index;
-    enter_text(distance_list.entries, n, key.view());
+    list_texts[n] = sort_text(key.view());
+    distance_keys.add(list_texts[n], n);
     ++n;
   }
   navigator.distance_last = std::min(n, kListCapacity) - 1;
-  sort_list(distance_list.entries);
+  fill_list(distance_list.entries, list_texts, n);
 }
 
 int pick_by_distance(int position) {

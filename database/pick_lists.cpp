@@ -163,6 +163,34 @@ class KeyIndex {
 
 KeyIndex distance_keys;
 
+// Each record's position as last read for a distance build, with the texts it was read from:
+// a record's texts change only when a file is loaded, but the aircraft moves between builds.
+struct ReadPosition {
+  FixedText<16> latitude;
+  FixedText<16> longitude;
+  GroundPosition position{};
+  bool read = false;
+};
+ReadPosition read_positions[kStoreCapacity];
+
+template <std::size_t Capacity>
+bool same_bytes(const FixedText<Capacity>& a, const FixedText<Capacity>& b) {
+  return std::memcmp(a.c_str(), b.c_str(), Capacity) == 0;
+}
+
+GroundPosition position_of(int index) {
+  const TurnpointRecord& record = turnpoint_store.records[index];
+  ReadPosition& known = read_positions[index];
+  if (!known.read || !same_bytes(known.latitude, record.latitude) ||
+      !same_bytes(known.longitude, record.longitude)) {
+    known.latitude = record.latitude;
+    known.longitude = record.longitude;
+    known.position = read_shown_position(record.latitude, record.longitude);
+    known.read = true;
+  }
+  return known.position;
+}
+
 // The shown record's distance as a sort key, raised by 0.01 km for each earlier key of the
 // build it equals, so that each entry leads back to its own record. The comparison goes once
 // through the earlier keys in the order they were given and never starts over: after a raise
@@ -239,19 +267,29 @@ void build_distance_list() {
   const std::string_view kinds = kinds_of_page(navigator.page);
   const int count = loaded_record_count();
   int n = 0;
+  int last_member = -1;
+  double last_distance_km = 0.0;
   for (int index = 0; index < count; ++index) {
     TurnpointRecord& record = turnpoint_store.records[index];
     if (!record.kind.contains_any(kinds)) {
       continue;
     }
-    select_record(index);
-    navigator.bearing_to_target = solve_selected_target();
+    // Only the distance is needed here: the shown texts and the solution's readouts are those
+    // of the last record entered, set once below.
+    navigator.target_distance_km = solve_to_position(position_of(index)).distance_km;
     ListEntry key;
     make_unique_key(key);
     record.distance_key.assign(key);
     list_texts[n] = sort_text(key.view());
     distance_keys.add(list_texts[n], n);
     ++n;
+    last_member = index;
+    last_distance_km = navigator.target_distance_km;
+  }
+  if (last_member >= 0) {
+    select_record(last_member);
+    navigator.bearing_to_target = solve_selected_target();
+    navigator.target_distance_km = last_distance_km;
   }
   navigator.distance_last = std::min(n, kListCapacity) - 1;
   fill_list(distance_list.entries, list_texts, n);

@@ -145,13 +145,21 @@ const TurnpointRecord* target_record() {
   return &turnpoint_store.records[index];
 }
 
+// Kept out of line, so that every caller gets the very same bits on any floating-point unit.
+[[gnu::noinline]] GroundPosition read_shown_position(std::string_view latitude,
+                                                     std::string_view longitude) {
+  return {read_coordinate(latitude, kLatitudeLayout, DecimalTest::point_anywhere),
+          read_coordinate(longitude, kLongitudeLayout, DecimalTest::point_anywhere)};
+}
+
+[[gnu::noinline]] TargetSolution solve_to_position(GroundPosition position) {
+  const Solution solution = solve_from_aircraft({position.lat_min, position.lon_min});
+  return {solution.distance_km, solution.direction_deg};
+}
+
 double solve_selected_target() {
-  Point target{};
-  target.lon_min =
-      read_coordinate(target_fields.longitude, kLongitudeLayout, DecimalTest::point_anywhere);
-  target.lat_min =
-      read_coordinate(target_fields.latitude, kLatitudeLayout, DecimalTest::point_anywhere);
-  const Solution solution = solve_from_aircraft(target);
+  const TargetSolution solution =
+      solve_to_position(read_shown_position(target_fields.latitude, target_fields.longitude));
   navigator.target_distance_km = solution.distance_km;
 
   double shown = solution.distance_km;
@@ -162,8 +170,8 @@ double solve_selected_target() {
     shown = kLargestShownDistance;
   }
   readouts.distance_text.assign_format("%5.1f", shown);
-  readouts.bearing_text.assign_format("%03.0f", solution.direction_deg);
-  return solution.direction_deg;
+  readouts.bearing_text.assign_format("%03.0f", solution.bearing_deg);
+  return solution.bearing_deg;
 }
 
 void solve_target_record() {

@@ -6,12 +6,31 @@
 // steer_frame; readouts.distance_text, bearing_text, track_text.
 #pragma once
 
+#include <string_view>
+
 #include "database/turnpoint_store.h"
 
 namespace kolvex {
 
 // Distance and bearing to the shown record; returns the bearing.
 double solve_selected_target();
+
+// A position in minutes of arc, north and east positive.
+struct GroundPosition {
+  double lat_min;
+  double lon_min;
+};
+
+struct TargetSolution {
+  double distance_km;
+  double bearing_deg;
+};
+
+// The two steps of solve_selected_target, for a caller that needs the values of many records
+// but not their texts: the position the shown record's latitude and longitude texts name, and
+// the distance and bearing from the aircraft to a position.
+GroundPosition read_shown_position(std::string_view latitude, std::string_view longitude);
+TargetSolution solve_to_position(GroundPosition position);
 
 // Distance, bearing and position of the record at target_index.
 void solve_target_record();

@@ -44,34 +44,35 @@ SortText sort_text(std::string_view text) {
   return result;
 }
 
-void assign_sort_text(ListEntry& entry, const SortText& text) {
-  char bytes[kSortTextBytes];
-  for (std::size_t i = 0; i < 8; ++i) {
-    bytes[i] = static_cast<char>(text.high >> (56 - 8 * i));
-    bytes[i + 8] = static_cast<char>(text.low >> (56 - 8 * i));
-  }
-  entry.assign(std::string_view(bytes, std::find(bytes, bytes + kSortTextBytes, '\0') - bytes));
-}
+// A text of a list in the making, and where it is kept.
+struct ListText {
+  SortText order;
+  const ListEntry* text;
+
+  friend bool operator<(const ListText& a, const ListText& b) { return a.order < b.order; }
+};
+
+constexpr ListEntry kPlaceholderEntry{kListPlaceholder};
 
 // The texts of the build in progress, one per record entered.
-SortText list_texts[kStoreCapacity];
+ListText list_texts[kStoreCapacity];
 
 // Fills the list with the texts that sort first, in order. A list that entered fewer than 256
 // texts holds the placeholder in the other entries, sorted among its texts.
-void fill_list(ListEntry (&entries)[kListCapacity], SortText* texts, int n) {
+void fill_list(ListEntry (&entries)[kListCapacity], ListText* texts, int n) {
   std::sort(texts, texts + n);
   const int listed = std::min(n, kListCapacity);
   const SortText placeholder = sort_text(kListPlaceholder);
   int from = 0;
   int out = 0;
-  while (from < listed && texts[from] < placeholder) {
-    assign_sort_text(entries[out++], texts[from++]);
+  while (from < listed && texts[from].order < placeholder) {
+    entries[out++] = *texts[from++].text;
   }
   while (out < kListCapacity - (listed - from)) {
-    entries[out++].assign(kListPlaceholder);
+    entries[out++] = kPlaceholderEntry;
   }
   while (from < listed) {
-    assign_sort_text(entries[out++], texts[from++]);
+    entries[out++] = *texts[from++].text;
   }
 }
 
@@ -239,7 +240,7 @@ void build_alphabetic_list() {
   for (int index = 0; index < count; ++index) {
     const TurnpointRecord& record = turnpoint_store.records[index];
     if (record.kind.contains_any(kTurnpointKinds)) {
-      list_texts[n++] = sort_text(record.name.view());
+      list_texts[n++] = {sort_text(record.name.view()), &record.name};
     }
   }
   navigator.alphabetic_count = std::min(n, kListCapacity);
@@ -280,8 +281,8 @@ void build_distance_list() {
     ListEntry key;
     make_unique_key(key);
     record.distance_key.assign(key);
-    list_texts[n] = sort_text(key.view());
-    distance_keys.add(list_texts[n], n);
+    list_texts[n] = {sort_text(key.view()), &record.distance_key};
+    distance_keys.add(list_texts[n].order, n);
     ++n;
     last_member = index;
     last_distance_km = navigator.target_distance_km;

@@ -1,6 +1,9 @@
 #include "database/turnpoint_store.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -19,6 +22,7 @@ namespace {
 constexpr char kDosEndOfFile = 0x1A;
 constexpr double kMetresPerFoot = 0.3048;
 constexpr int kFieldCount = 7;
+constexpr std::size_t kElevationWidth = 6;
 // The longest piece of a line the loader reads at once, its line feed included.
 constexpr std::size_t kPieceLength = kLineBufferSize - 1;
 
@@ -51,42 +55,45 @@ class TurnpointLines {
       const char* start = block + begin_;
       const std::size_t held = end_ - begin_;
       const char* feed = static_cast<const char*>(std::memchr(start, '\n', held));
-      const std::size_t scanned = feed != nullptr ? static_cast<std::size_t>(feed - start) : held;
-      if (std::memchr(start, kDosEndOfFile, scanned) != nullptr) {
-        begin_ = end_;
-        ended_ = true;
-        return false;
-      }
-      if (feed != nullptr) {
-        std::size_t kept_bytes = scanned;
-        if (kept_bytes > 0 && feed[-1] == '\r') {
-          --kept_bytes;
+      if (feed == nullptr) {
+        if (!refill()) {
+          return false;
         }
-        const std::size_t length = dropped_ + kept_bytes;
-        const std::size_t loaded = length % kPieceLength;
-        line = std::string_view(start + kept_bytes - loaded, loaded);
-        line = line.substr(0, line.find('\0'));
+        continue;
+      }
+      const std::size_t scanned = static_cast<std::size_t>(feed - start);
+      std::size_t kept_bytes = scanned;
+      if (kept_bytes > 0 && feed[-1] == '\r') {
+        --kept_bytes;
+      }
+      const std::size_t loaded = (dropped_ + kept_bytes) % kPieceLength;
+      const std::size_t first = begin_ + kept_bytes - loaded;
+      line = std::string_view(block + first, loaded);
+      if (nul_ < first + loaded) {
+        if (nul_ >= first) {
+          line = line.substr(0, nul_ - first);
+        }
         begin_ += scanned + 1;
-        dropped_ = 0;
-        return true;
+        find_nul();
+      } else {
+        begin_ += scanned + 1;
       }
-      if (!refill()) {
-        return false;
-      }
+      dropped_ = 0;
+      return true;
     }
   }
 
  private:
   // Keeps the bytes not yet used at the front of the block and reads more behind them; false
-  // when nothing more comes.
+  // when nothing more comes. The file ends at an end-of-file byte: nothing behind it is held.
   bool refill() {
     if (ended_ || file_ == nullptr) {
       return false;
     }
     std::size_t held = end_ - begin_;
     if (held == kBlockSize) {
-      // A line longer than the block, with no line feed and no end-of-file byte so far: its
-      // characters count one each, and only the last ones can be loaded.
+      // A line longer than the block, with no line feed so far: its characters count one
+      // each, and only the last ones can be loaded.
       dropped_ += held - kLineBufferSize;
       begin_ = end_ - kLineBufferSize;
       held = kLineBufferSize;
@@ -95,27 +102,108 @@ class TurnpointLines {
     begin_ = 0;
     end_ = held;
     const std::size_t read = std::fread(block + end_, 1, kBlockSize - end_, file_);
-    end_ += read;
-    ended_ = read == 0;
-    return !ended_;
+    if (const void* end_of_file = std::memchr(block + end_, kDosEndOfFile, read)) {
+      end_ = static_cast<std::size_t>(static_cast<const char*>(end_of_file) - block);
+      ended_ = true;
+    } else {
+      end_ += read;
+      ended_ = read == 0;
+    }
+    find_nul();
+    return end_ > held;
+  }
+
+  // The position of the next NUL byte held from begin_ on, or end_: few lines hold one.
+  void find_nul() {
+    const void* nul = std::memchr(block + begin_, '\0', end_ - begin_);
+    nul_ = nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - block) : end_;
   }
 
   std::FILE* file_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   std::size_t dropped_ = 0;  // characters of the current line no longer held
+  std::size_t nul_ = 0;
   bool ended_ = false;
 };
 
-// Stores a field cut and padded with spaces to Width characters.
+// The low `count` bytes of a word (count up to 8).
+constexpr std::uint64_t low_bytes(std::size_t count) {
+  return count >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1;
+}
+
+// A slot's whole character array from the words that hold its bytes, lowest first, built in
+// registers: a slot written through memory in smaller pieces and read back whole stalls.
+template <std::size_t Capacity>
+FixedText<Capacity> text_of_words(std::uint64_t low, std::uint64_t high) {
+  if constexpr (Capacity == 16) {
+    return std::bit_cast<FixedText<Capacity>>(std::array<std::uint64_t, 2>{low, high});
+  } else if constexpr (Capacity == 12) {
+    return std::bit_cast<FixedText<Capacity>>(std::array<std::uint32_t, 3>{
+        static_cast<std::uint32_t>(low), static_cast<std::uint32_t>(low >> 32),
+        static_cast<std::uint32_t>(high)});
+  } else {
+    static_assert(Capacity == 8);
+    return std::bit_cast<FixedText<Capacity>>(low);
+  }
+}
+
+// Stores a field cut and padded with spaces to Width characters. The slot is written whole, as
+// the plain character array it is, from the 16 bytes at the field's start where the block holds
+// them: the field's characters kept, spaces up to the width, NUL bytes behind.
 template <std::size_t Width, std::size_t Capacity>
 void store_field(FixedText<Capacity>& slot, std::string_view field) {
-  static_assert(Width < Capacity);
-  char padded[Width];
+  constexpr std::size_t kWindow = 16;
+  constexpr std::uint64_t kSpaces = 0x2020202020202020u;
+  static_assert(Width < Capacity && Capacity <= kWindow);
+  static_assert(sizeof(FixedText<Capacity>) == Capacity);
+  static_assert(std::endian::native == std::endian::little);
   const std::size_t kept = std::min(field.size(), Width);
-  std::memcpy(padded, field.data(), kept);
-  std::memset(padded + kept, ' ', Width - kept);
-  slot.assign(std::string_view(padded, Width));
+  std::uint64_t words[2] = {};
+  if (field.data() + kWindow <= block + kBlockSize) {
+    std::memcpy(words, field.data(), kWindow);
+  } else {
+    std::memcpy(words, field.data(), kept);
+  }
+  const std::uint64_t keep_low = low_bytes(kept);
+  const std::uint64_t keep_high = low_bytes(kept > 8 ? kept - 8 : 0);
+  words[0] = (words[0] & keep_low) | (kSpaces & low_bytes(Width) & ~keep_low);
+  words[1] = (words[1] & keep_high) | (kSpaces & low_bytes(Width > 8 ? Width - 8 : 0) & ~keep_high);
+  slot = text_of_words<Capacity>(words[0], words[1]);
+}
+
+// The positions of the first commas of a line, up to `Count`; returns how many it found. Eight
+// characters are looked at in one step.
+template <int Count>
+int find_commas(std::string_view line, std::size_t (&commas)[Count]) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+  static_assert(std::endian::native == std::endian::little);
+  int found = 0;
+  std::size_t at = 0;
+  for (; at + 8 <= line.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, line.data() + at, 8);
+    word ^= kOnes * ',';
+    // The high bit of each byte that is zero now, that is of each comma, and of no other.
+    std::uint64_t zeros = ~(((word & kLow7) + kLow7) | word | kLow7);
+    while (zeros != 0) {
+      commas[found++] = at + static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
+      if (found == Count) {
+        return found;
+      }
+      zeros &= zeros - 1;
+    }
+  }
+  for (; at < line.size(); ++at) {
+    if (line[at] == ',') {
+      commas[found++] = at;
+      if (found == Count) {
+        return found;
+      }
+    }
+  }
+  return found;
 }
 
 // An elevation written in feet ("F") is stored in whole metres: 1000F becomes "305M  ".
@@ -127,26 +215,29 @@ void apply_elevation_rule(FixedText<8>& elevation) {
   FixedText<16> converted;
   converted.assign_format("%0.0f", metres);
   converted.append('M');
+  while (converted.size() < kElevationWidth) {
+    converted.append(' ');
+  }
   // Only an exponent gives a value too long for the slot; it keeps its first 7 characters.
-  elevation.assign_format("%-6s", converted.view());
+  elevation.assign(converted);
 }
 
 void store_line(TurnpointRecord& record, std::string_view line) {
-  // The seven fields split off in one pass; those the line lacks are empty.
+  // The seven fields split off in one pass; those the line lacks are empty, and a seventh comma
+  // ends the last.
+  std::size_t commas[kFieldCount];
+  const int found = find_commas(line, commas);
   std::string_view fields[kFieldCount];
-  const char* next = line.data();
-  const char* const end = next + line.size();
-  for (std::string_view& field : fields) {
-    const char* comma =
-        static_cast<const char*>(std::memchr(next, ',', static_cast<std::size_t>(end - next)));
-    const char* stop = comma != nullptr ? comma : end;
-    field = std::string_view(next, static_cast<std::size_t>(stop - next));
-    next = comma != nullptr ? comma + 1 : end;
+  std::size_t start = 0;
+  for (int i = 0; i < kFieldCount; ++i) {
+    const std::size_t stop = i < found ? commas[i] : line.size();
+    fields[i] = line.substr(std::min(start, line.size()), stop - std::min(start, stop));
+    start = stop + 1;
   }
   store_field<4>(record.code, fields[0]);
   store_field<12>(record.latitude, fields[1]);
   store_field<12>(record.longitude, fields[2]);
-  store_field<6>(record.elevation, fields[3]);
+  store_field<kElevationWidth>(record.elevation, fields[3]);
   apply_elevation_rule(record.elevation);
   store_field<9>(record.kind, fields[4]);
   store_field<12>(record.name, fields[5]);

@@ -6,6 +6,8 @@
 //   build_distance_list, 356 records, 256 listed         vs  356 solutions + sort of 256    2
 //   load_turnpoints of a 356-line file                   vs  reading the file line by line  2
 //
+// Then how the loader and the distance build grow with files of 50 to 10,000 lines, per record.
+//
 // The files are written in a fresh folder in /dev/shm when there is one (a disk adds the same
 // milliseconds to both sides of the first ratio), or in KOLVEX_BENCH_DIR when it is set.
 #include <benchmark/benchmark.h>
@@ -38,11 +40,11 @@ using kolvex::host::PanelHost;
 
 constexpr int kRecords = 356;
 
-// 356 turnpoints spread over about 200 km around 47° N 8° E, in both coordinate forms, the
-// first one home.
-std::string turnpoint_file() {
+// Turnpoints spread over about 200 km around 47° N 8° E, in both coordinate forms, the first
+// one home: 356 of them, or as many lines as asked.
+std::string turnpoint_file(int lines = kRecords) {
   std::string content;
-  for (int i = 0; i < kRecords; ++i) {
+  for (int i = 0; i < lines; ++i) {
     const int lat_min = 2760 + (i * 37) % 120;  // 46°00' to 47°59'
     const int lon_min = 420 + (i * 53) % 120;   // 7°00' to 8°59'
     const int fraction = (i * 7919) % 1000;
@@ -196,6 +198,58 @@ void BM_LoadTurnpointsFloor(benchmark::State& state) {
   }
 }
 
+// How the cost grows with the file: 50 to 10,000 lines, of which the store takes the first 356.
+// Each reports its time per record loaded (or listed) beside its total.
+void set_per_record(benchmark::State& state, int records) {
+  state.counters["per_record"] = benchmark::Counter(
+      static_cast<double>(records),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_LoadTurnpointsGrowth(benchmark::State& state) {
+  Instrument instrument;
+  const int lines = static_cast<int>(state.range(0));
+  write_file(kolvex::kTurnpointFileName, turnpoint_file(lines));
+  for (auto _ : state) {
+    kolvex::load_turnpoints();
+  }
+  if (kolvex::navigator.record_count != std::min(lines, kolvex::kStoreCapacity)) {
+    state.SkipWithError("the file did not load");
+  }
+  set_per_record(state, kolvex::navigator.record_count);
+}
+
+// Reading the same file line by line, all of it.
+void BM_LoadTurnpointsGrowthFloor(benchmark::State& state) {
+  Instrument instrument;
+  const int lines = static_cast<int>(state.range(0));
+  write_file(kolvex::kTurnpointFileName, turnpoint_file(lines));
+  char line[512];
+  for (auto _ : state) {
+    std::FILE* file = std::fopen(kolvex::kTurnpointFileName, "r");
+    int read = 0;
+    while (std::fgets(line, sizeof line, file) != nullptr) {
+      ++read;
+    }
+    std::fclose(file);
+    benchmark::DoNotOptimize(read);
+  }
+  set_per_record(state, std::min(lines, kolvex::kStoreCapacity));
+}
+
+void BM_BuildDistanceListGrowth(benchmark::State& state) {
+  Instrument instrument;
+  write_file(kolvex::kTurnpointFileName, turnpoint_file(static_cast<int>(state.range(0))));
+  kolvex::load_turnpoints();
+  kolvex::navigator.page = kolvex::kTurnpointDistancePage;
+  for (auto _ : state) {
+    kolvex::build_distance_list();
+  }
+  set_per_record(state, kolvex::navigator.record_count);
+}
+
+const std::vector<std::int64_t> kGrowthLines = {50, 100, 356, 1000, 10000};
+
 // Not a target of its own: the number formatting that all three operations spend much of their
 // time in, beside the C library's.
 void BM_FormatCoordinate(benchmark::State& state) {
@@ -224,6 +278,9 @@ BENCHMARK(BM_BuildDistanceList);
 BENCHMARK(BM_BuildDistanceListFloor);
 BENCHMARK(BM_LoadTurnpoints);
 BENCHMARK(BM_LoadTurnpointsFloor);
+BENCHMARK(BM_LoadTurnpointsGrowth)->ArgsProduct({kGrowthLines});
+BENCHMARK(BM_LoadTurnpointsGrowthFloor)->ArgsProduct({kGrowthLines});
+BENCHMARK(BM_BuildDistanceListGrowth)->ArgsProduct({kGrowthLines});
 BENCHMARK(BM_FormatCoordinate);
 BENCHMARK(BM_FormatCoordinateFloor);
 
@@ -237,6 +294,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       if ((run.run_type == Run::RT_Iteration || median) && !run.error_occurred) {
         nanoseconds_[run.run_name.function_name] = run.GetAdjustedRealTime();
+        by_size_[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -275,8 +333,31 @@ class RatioReporter : public benchmark::ConsoleReporter {
     return met;
   }
 
+  // The growth benchmarks side by side: totals, and time per record for the loader and the
+  // build (the store takes at most 356 records).
+  void print_growth() const {
+    std::printf("\n%7s %14s %12s %16s %20s %12s\n", "lines", "load", "per record", "reading lines",
+                "build_distance_list", "per record");
+    for (const std::int64_t lines : kGrowthLines) {
+      const std::string size = "/" + std::to_string(lines);
+      const auto load = by_size_.find("BM_LoadTurnpointsGrowth" + size);
+      const auto floor = by_size_.find("BM_LoadTurnpointsGrowthFloor" + size);
+      const auto build = by_size_.find("BM_BuildDistanceListGrowth" + size);
+      if (load == by_size_.end() || floor == by_size_.end() || build == by_size_.end()) {
+        continue;
+      }
+      const double records =
+          static_cast<double>(std::min<std::int64_t>(lines, kolvex::kStoreCapacity));
+      std::printf("%7lld %11.2f us %9.3f us %13.2f us %17.2f us %9.3f us\n",
+                  static_cast<long long>(lines), load->second / 1000.0,
+                  load->second / 1000.0 / records, floor->second / 1000.0, build->second / 1000.0,
+                  build->second / 1000.0 / records);
+    }
+  }
+
  private:
   std::map<std::string, double> nanoseconds_;
+  std::map<std::string, double> by_size_;
 };
 
 }  // namespace
@@ -298,6 +379,7 @@ int main(int argc, char** argv) {
                                                     : benchmark::ConsoleReporter::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.print_ratios();
+  reporter.print_growth();
   benchmark::Shutdown();
 
   std::error_code ignored;

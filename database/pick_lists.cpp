@@ -1,6 +1,7 @@
 #include "database/pick_lists.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -31,17 +32,19 @@ struct SortText {
   }
 };
 
-constexpr std::size_t kSortTextBytes = 16;
-
-SortText sort_text(std::string_view text) {
-  unsigned char bytes[kSortTextBytes] = {};
-  std::memcpy(bytes, text.data(), std::min(text.size(), kSortTextBytes - 1));
-  SortText result;
-  for (std::size_t i = 0; i < 8; ++i) {
-    result.high = (result.high << 8) | bytes[i];
-    result.low = (result.low << 8) | bytes[i + 8];
-  }
-  return result;
+// The bytes of a list text in order, each as unsigned, NUL bytes behind the text: read whole
+// from the text's 16-byte array.
+SortText sort_text(const ListEntry& text) {
+  static_assert(sizeof(ListEntry) == 2 * sizeof(std::uint64_t));
+  static_assert(std::endian::native == std::endian::little);
+  std::uint64_t words[2];
+  std::memcpy(words, text.c_str(), sizeof words);
+  const std::size_t size = text.size();
+  const auto low_bytes = [](std::size_t count) {
+    return count >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1;
+  };
+  return {__builtin_bswap64(words[0] & low_bytes(size)),
+          __builtin_bswap64(words[1] & low_bytes(size > 8 ? size - 8 : 0))};
 }
 
 // A text of a list in the making, and where it is kept.
@@ -62,7 +65,7 @@ ListText list_texts[kStoreCapacity];
 void fill_list(ListEntry (&entries)[kListCapacity], ListText* texts, int n) {
   std::sort(texts, texts + n);
   const int listed = std::min(n, kListCapacity);
-  const SortText placeholder = sort_text(kListPlaceholder);
+  const SortText placeholder = sort_text(kPlaceholderEntry);
   int from = 0;
   int out = 0;
   while (from < listed && texts[from].order < placeholder) {
@@ -126,7 +129,11 @@ class KeyIndex {
     Slot& slot = slots_[find(text)];
     next_[member] = kNone;
     if (slot.stamp != stamp_) {
-      slot = Slot{text, member, member, stamp_};
+      // Field by field: a whole slot built aside and copied in stalls on its own parts.
+      slot.text = text;
+      slot.first = member;
+      slot.last = member;
+      slot.stamp = stamp_;
       return;
     }
     next_[slot.last] = member;
@@ -198,7 +205,7 @@ GroundPosition position_of(int index) {
 // at member m only the members after m are compared with the raised key.
 void make_unique_key(ListEntry& key) {
   key.assign_format("%12.8f", navigator.target_distance_km);
-  SortText text = sort_text(key.view());
+  SortText text = sort_text(key);
   int member = distance_keys.first(text);
   int passed = KeyIndex::kNone;
   while (true) {
@@ -211,7 +218,7 @@ void make_unique_key(ListEntry& key) {
     navigator.target_distance_km += kKeyStepKm;
     key.assign_format("%12.8f", navigator.target_distance_km);
     passed = member;
-    const SortText raised = sort_text(key.view());
+    const SortText raised = sort_text(key);
     if (!(raised == text)) {
       text = raised;
       member = distance_keys.first(text);
@@ -240,7 +247,7 @@ void build_alphabetic_list() {
   for (int index = 0; index < count; ++index) {
     const TurnpointRecord& record = turnpoint_store.records[index];
     if (record.kind.contains_any(kTurnpointKinds)) {
-      list_texts[n++] = {sort_text(record.name.view()), &record.name};
+      list_texts[n++] = {sort_text(record.name), &record.name};
     }
   }
   navigator.alphabetic_count = std::min(n, kListCapacity);
@@ -280,8 +287,8 @@ void build_distance_list() {
     navigator.target_distance_km = solve_to_position(position_of(index)).distance_km;
     ListEntry key;
     make_unique_key(key);
-    record.distance_key.assign(key);
-    list_texts[n] = {sort_text(key.view()), &record.distance_key};
+    record.distance_key = key;
+    list_texts[n] = {sort_text(record.distance_key), &record.distance_key};
     distance_keys.add(list_texts[n].order, n);
     ++n;
     last_member = index;

@@ -1,9 +1,13 @@
 // libFuzzer target: each input (see instrument_input.h) is played against the instrument from
-// its load-time state, under AddressSanitizer and UndefinedBehaviorSanitizer.
+// its load-time state, under AddressSanitizer and UndefinedBehaviorSanitizer. Then the input's
+// turnpoint file is loaded and the distance lists built once more, from the state the actions
+// left, both by the instrument and by the plain first versions of the loader and the builds
+// (tests/database/oracle): any difference between them is a finding.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,6 +18,7 @@
 #include "database/turnpoint_store.h"
 #include "gauge/navigator_state.h"
 #include "host/panel.h"
+#include "tests/database/oracle/database_oracle.h"
 #include "tools/fuzz/instrument_input.h"
 #include "tools/panel_host/panel_host.h"
 
@@ -59,6 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   host.attach(&Linkage, &ImportTable, kolvex_set_clock_ms);
   host.open();
   kolvex::fuzz::play_input(host, std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::string difference = kolvex::oracle::compare_load_and_builds();
+  if (!difference.empty()) {
+    std::fprintf(stderr, "the loader or a list build differs from the oracle:\n%s\n",
+                 difference.c_str());
+    std::abort();
+  }
   host.kill();
   return 0;
 }

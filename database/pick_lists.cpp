@@ -91,14 +91,41 @@ void show_record(const TurnpointRecord& record) {
   target_fields.note.assign(record.note);
 }
 
-std::string_view kinds_of_page(int page) {
+// The kind letters of a record set, looked up by byte.
+class KindLetters {
+ public:
+  constexpr explicit KindLetters(std::string_view letters) {
+    for (char letter : letters) {
+      marks_[static_cast<unsigned char>(letter)] = true;
+    }
+  }
+  // Whether the kind text holds any of the letters.
+  template <std::size_t Capacity>
+  bool marked(const FixedText<Capacity>& kind) const {
+    for (const char* c = kind.c_str(); *c != '\0'; ++c) {
+      if (marks_[static_cast<unsigned char>(*c)]) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  bool marks_[256] = {};
+};
+
+constexpr KindLetters kTurnpointLetters{kTurnpointKinds};
+constexpr KindLetters kLandingPlaceLetters{kLandingPlaceKinds};
+constexpr KindLetters kNoLetters{""};
+
+const KindLetters& kinds_of_page(int page) {
   if (page == kTurnpointDistancePage) {
-    return kTurnpointKinds;
+    return kTurnpointLetters;
   }
   if (page == kLandingPlacePage) {
-    return kLandingPlaceKinds;
+    return kLandingPlaceLetters;
   }
-  return {};
+  return kNoLetters;
 }
 
 // The keys given so far in a distance build, by text: for each different text the members of
@@ -246,7 +273,7 @@ void build_alphabetic_list() {
   int n = 0;
   for (int index = 0; index < count; ++index) {
     const TurnpointRecord& record = turnpoint_store.records[index];
-    if (record.kind.contains_any(kTurnpointKinds)) {
+    if (kTurnpointLetters.marked(record.kind)) {
       list_texts[n++] = {sort_text(record.name), &record.name};
     }
   }
@@ -272,14 +299,14 @@ int pick_alphabetic(int position) {
 void build_distance_list() {
   update_position_readouts();
   distance_keys.clear();
-  const std::string_view kinds = kinds_of_page(navigator.page);
+  const KindLetters& kinds = kinds_of_page(navigator.page);
   const int count = loaded_record_count();
   int n = 0;
   int last_member = -1;
   double last_distance_km = 0.0;
   for (int index = 0; index < count; ++index) {
     TurnpointRecord& record = turnpoint_store.records[index];
-    if (!record.kind.contains_any(kinds)) {
+    if (!kinds.marked(record.kind)) {
       continue;
     }
     // Only the distance is needed here: the shown texts and the solution's readouts are those

@@ -227,21 +227,19 @@ void store_line(TurnpointRecord& record, std::string_view line) {
   // ends the last.
   std::size_t commas[kFieldCount];
   const int found = find_commas(line, commas);
-  std::string_view fields[kFieldCount];
-  std::size_t start = 0;
-  for (int i = 0; i < kFieldCount; ++i) {
+  const auto field = [&](int i) {
+    const std::size_t start = i == 0 ? 0 : i - 1 < found ? commas[i - 1] + 1 : line.size();
     const std::size_t stop = i < found ? commas[i] : line.size();
-    fields[i] = line.substr(std::min(start, line.size()), stop - std::min(start, stop));
-    start = stop + 1;
-  }
-  store_field<4>(record.code, fields[0]);
-  store_field<12>(record.latitude, fields[1]);
-  store_field<12>(record.longitude, fields[2]);
-  store_field<kElevationWidth>(record.elevation, fields[3]);
+    return line.substr(start, stop - start);
+  };
+  store_field<4>(record.code, field(0));
+  store_field<12>(record.latitude, field(1));
+  store_field<12>(record.longitude, field(2));
+  store_field<kElevationWidth>(record.elevation, field(3));
   apply_elevation_rule(record.elevation);
-  store_field<9>(record.kind, fields[4]);
-  store_field<12>(record.name, fields[5]);
-  store_field<12>(record.note, fields[6]);
+  store_field<9>(record.kind, field(4));
+  store_field<12>(record.name, field(5));
+  store_field<12>(record.note, field(6));
 }
 
 }  // namespace

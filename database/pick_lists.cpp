@@ -255,12 +255,6 @@ void make_unique_key(ListEntry& key) {
 
 }  // namespace
 
-bool sorts_before(std::string_view left, std::string_view right) {
-  return std::lexicographical_compare(
-      left.begin(), left.end(), right.begin(), right.end(),
-      [](char a, char b) { return static_cast<unsigned char>(a) < static_cast<unsigned char>(b); });
-}
-
 void select_record(int index) {
   if (index < 0 || index >= kStoreCapacity) {
     return;

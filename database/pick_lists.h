@@ -61,7 +61,4 @@ void build_distance_list();
 // record_count when none is found.
 int pick_by_distance(int position);
 
-// Byte-wise order of list texts, each byte taken as unsigned.
-bool sorts_before(std::string_view left, std::string_view right);
-
 }  // namespace kolvex

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tools/kolvex-sim/flight_map.h"
 #include "tools/kolvex-sim/simulator.h"
 #include "tools/kolvex-sim/terminal_face.h"
 
@@ -143,7 +144,51 @@ void Cockpit::pace() {
                                 std::chrono::microseconds(std::llround(real_ms * 1000.0)));
 }
 
-void Cockpit::watch() {
+void Cockpit::note(std::string text) {
+  events_.push_back(
+      {clock_ms_, replay_ ? replay_->log_ms : -1, latitude(), longitude(), std::move(text)});
+}
+
+void Cockpit::narrate(const std::string& text) {
+  if (!options_.redraw) {
+    print_(text + "\n");
+    return;
+  }
+  // The last few lines of narration stay below the face.
+  constexpr std::size_t kKept = 6;
+  narration_.push_back(text);
+  if (narration_.size() > kKept) {
+    narration_.erase(narration_.begin(), narration_.end() - kKept);
+  }
+  redraw();
+}
+
+void Cockpit::redraw() {
+  // Cursor home, each line cleared to its end, and everything below the last line cleared: the
+  // face stays in place instead of scrolling.
+  std::string screen = screen_cleared_ ? "\x1b[H" : "\x1b[H\x1b[2J";
+  screen_cleared_ = true;
+  std::string lines = clock_text() + "\n" + terminal_face(host_) + "\n";
+  for (const std::string& line : narration_) {
+    lines += line + "\n";
+  }
+  std::size_t at = 0;
+  for (std::size_t end = lines.find('\n'); end != std::string::npos;
+       at = end + 1, end = lines.find('\n', at)) {
+    screen += lines.substr(at, end - at) + "\x1b[K\n";
+  }
+  print_(screen + "\x1b[J");
+}
+
+void Cockpit::follow_track() {
+  const TrackPoint here{latitude(), longitude()};
+  if (track_.empty() ||
+      flat_earth_km(track_.back().lat, track_.back().lon, here.lat, here.lon) >= 0.03) {
+    track_.push_back(here);
+  }
+}
+
+bool Cockpit::watch(std::string& error) {
   // The stopwatch starts or stops at an arrival, which the face shows one frame before the
   // companion file does; the file is read on the frame after each change of the face, and
   // every tenth frame besides (opening files is what costs time here).
@@ -151,30 +196,50 @@ void Cockpit::watch() {
     const bool running = stopwatch_running_in_file();
     if (running != stopwatch_running_) {
       stopwatch_running_ = running;
-      events_.push_back({clock_ms_, running ? "stopwatch started" : "stopwatch stopped"});
+      note(running ? "stopwatch started" : "stopwatch stopped");
     }
     stopwatch_due_ = false;
     frames_since_stopwatch_ = 0;
   }
   const std::string state = face_state(host_);
+  if (state == shown_state_ && !go_pressed_) {
+    return true;
+  }
+  const std::string first = trimmed(host_.text(kFirstLine));
+  const std::string second = trimmed(host_.text(kSecondLine));
+  if (go_pressed_) {
+    go_pressed_ = false;
+    note("GO, the face then reads: " + first + (second.empty() ? "" : " / " + second));
+  }
   if (state == shown_state_) {
-    return;
+    return true;
   }
   shown_state_ = state;
   stopwatch_due_ = true;
-  const std::string first = trimmed(host_.text(kFirstLine));
-  const std::string second = trimmed(host_.text(kSecondLine));
   if (first != first_line_ && (first == "Close To" || first == "Arrival!")) {
-    events_.push_back({clock_ms_, first + " " + second});
+    note(first + " " + second);
   }
   if (second != second_line_ && second == "Task Ended") {
-    events_.push_back({clock_ms_, second});
+    note(second);
   }
   first_line_ = first;
   second_line_ = second;
-  if (options_.watch) {
+  const std::string lines = host_.text(kFirstLine) + '\n' + host_.text(kSecondLine);
+  if (!options_.change_folder.empty() && lines != pictured_lines_) {
+    pictured_lines_ = lines;
+    char name[32];
+    std::snprintf(name, sizeof name, "change-%05d.png", change_pictures_ + 1);
+    if (!render(options_.change_folder / name, error)) {
+      return false;
+    }
+    ++change_pictures_;
+  }
+  if (options_.watch && options_.redraw) {
+    redraw();
+  } else if (options_.watch) {
     print_(clock_text() + "\n" + terminal_face(host_));
   }
+  return true;
 }
 
 bool Cockpit::step(std::int64_t ms, std::string& error) {
@@ -186,7 +251,10 @@ bool Cockpit::step(std::int64_t ms, std::string& error) {
   if (!out.empty()) {
     print_(out);
   }
-  watch();
+  follow_track();
+  if (!watch(error)) {
+    return false;
+  }
   if (options_.render_every_s > 0 && clock_ms_ >= next_render_ms_) {
     char name[32];
     std::snprintf(name, sizeof name, "face-%05d.png", frame_pictures_ + 1);
@@ -255,18 +323,9 @@ bool Cockpit::replay(const std::vector<std::string_view>& arguments, std::string
     }
   }
   if (!replay_ || replay_->file != file) {
-    std::ifstream log(file, std::ios::binary);
-    if (!log) {
-      error = "cannot read flight log " + file;
+    if (!load_log(file, error)) {
       return false;
     }
-    Replay fresh;
-    fresh.file = file;
-    if (!read_igc(log, fresh.fixes, error)) {
-      error = file + ": " + error;
-      return false;
-    }
-    replay_ = std::move(fresh);
     from = from.value_or(replay_->fixes.front().seconds);
   }
   Replay& flight = *replay_;
@@ -277,25 +336,64 @@ bool Cockpit::replay(const std::vector<std::string_view>& arguments, std::string
     return seconds < flight.fixes.front().seconds ? seconds + 86400.0 : seconds;
   };
   auto to_ms = [](double seconds) { return std::llround(seconds * 1000.0); };
-  auto move_to = [&](std::int64_t log_ms) {
-    flight.log_ms = log_ms;
-    const IgcFix fix = fix_at(flight.fixes, static_cast<double>(log_ms) / 1000.0);
-    place(fix.lat_deg, fix.lon_deg);
-    host_.set_var(73, fix.gps_altitude_m);
-  };
   if (from) {
-    move_to(to_ms(in_log(*from)));
+    move_to_log(to_ms(in_log(*from)));
   }
   const std::int64_t end = to_ms(until ? std::min(in_log(*until), flight.fixes.back().seconds)
                                        : flight.fixes.back().seconds);
   restart_pacing(speedup);
+  if (flight.first_log_ms < 0 && flight.log_ms < end) {
+    flight.first_log_ms = flight.log_ms;
+  }
   while (flight.log_ms < end) {
     const std::int64_t ms = std::min<std::int64_t>(frame_ms_, end - flight.log_ms);
-    move_to(flight.log_ms + ms);
+    const double lat = latitude();
+    const double lon = longitude();
+    move_to_log(flight.log_ms + ms);
+    flight.km += flat_earth_km(lat, lon, latitude(), longitude());
     if (!step(ms, error)) {
       return false;
     }
   }
+  return true;
+}
+
+bool Cockpit::load_log(const std::string& file, std::string& error) {
+  std::ifstream log(file, std::ios::binary);
+  if (!log) {
+    error = "cannot read flight log " + file;
+    return false;
+  }
+  Replay fresh;
+  fresh.file = file;
+  if (!read_igc(log, fresh.fixes, error)) {
+    error = file + ": " + error;
+    return false;
+  }
+  replay_ = std::move(fresh);
+  return true;
+}
+
+void Cockpit::move_to_log(std::int64_t log_ms) {
+  replay_->log_ms = log_ms;
+  const IgcFix fix = fix_at(replay_->fixes, static_cast<double>(log_ms) / 1000.0);
+  place(fix.lat_deg, fix.lon_deg);
+  host_.set_var(73, fix.gps_altitude_m);
+}
+
+bool Cockpit::switch_on_for_log(std::string_view file, std::string& error) {
+  if (!replay_ || replay_->file != file) {
+    if (!load_log(std::string(file), error)) {
+      return false;
+    }
+    move_to_log(std::llround(replay_->fixes.front().seconds * 1000.0));
+  }
+  // The satellite symbol shows while the instrument is on.
+  host_.frame();
+  if (host_.frame_of(kSatelliteIcon) == 1) {
+    return false;
+  }
+  host_.press(host::Button::on);
   return true;
 }
 
@@ -309,9 +407,10 @@ bool Cockpit::render(const std::filesystem::path& png, std::string& error) {
                                                                            ? default_font_path()
                                                                            : options_.font_file);
   }
-  std::error_code ignored;
-  if (png.has_parent_path()) {
-    std::filesystem::create_directories(png.parent_path(), ignored);
+  std::error_code failed;
+  if (png.has_parent_path() && !std::filesystem::is_directory(png.parent_path(), failed)) {
+    error = "cannot write " + png.string() + ": there is no folder " + png.parent_path().string();
+    return false;
   }
   if (!renderer_->render(host_, png, error)) {
     return false;
@@ -320,12 +419,53 @@ bool Cockpit::render(const std::filesystem::path& png, std::string& error) {
   return true;
 }
 
+std::string Cockpit::flight_description() const {
+  if (!replay_ || replay_->first_log_ms < 0) {
+    return "";
+  }
+  char text[400];
+  std::snprintf(text, sizeof text, "%s: %s to %s, %s, %.1f km along the log",
+                std::filesystem::path(replay_->file).filename().string().c_str(),
+                format_time_of_day(static_cast<double>(replay_->first_log_ms) / 1000.0).c_str(),
+                format_time_of_day(static_cast<double>(replay_->log_ms) / 1000.0).c_str(),
+                duration_text(replay_->log_ms - replay_->first_log_ms).c_str(), replay_->km);
+  return text;
+}
+
+std::string Cockpit::event_time(const Event& event) {
+  return event.log_ms >= 0 ? "log " + format_time_of_day(static_cast<double>(event.log_ms) / 1000.0)
+                           : format_time_of_day(static_cast<double>(event.clock_ms) / 1000.0);
+}
+
+bool Cockpit::draw_map(const std::filesystem::path& png, const std::filesystem::path& turnpoints,
+                       std::string& error) const {
+  FlightMap map;
+  map.title = flight_description();
+  if (map.title.empty()) {
+    map.title = "Flown in kolvex-sim, " + duration_text(clock_ms_);
+  }
+  for (const TrackPoint& point : track_) {
+    map.track.emplace_back(point.lat, point.lon);
+  }
+  // Without a readable turnpoint file the map shows the flight alone.
+  read_map_points(turnpoints, map.points, map.tasks);
+  for (const Event& event : events_) {
+    map.marks.push_back({event.lat, event.lon, event_time(event), event.text});
+  }
+  return draw_flight_map(map, png, error);
+}
+
 std::string Cockpit::summary() const {
   std::string text = "Summary\n";
   double total_km = 0;
   std::int64_t total_ms = 0;
-  char line[200];
-  text += "  Legs flown: " + std::to_string(legs_.size()) + "\n";
+  char line[400];
+  if (!flight_description().empty()) {
+    text += "  Flight log " + flight_description() + "\n";
+  }
+  if (!legs_.empty() || !replay_) {
+    text += "  Legs flown: " + std::to_string(legs_.size()) + "\n";
+  }
   for (std::size_t i = 0; i < legs_.size(); ++i) {
     const Leg& leg = legs_[i];
     const double hours = static_cast<double>(leg.ms) / 3600000.0;
@@ -344,33 +484,35 @@ std::string Cockpit::summary() const {
     text += line;
   }
   text += "  What the instrument showed:\n";
-  std::int64_t started = -1;
+  auto when = [](const Event& event) { return event_time(event); };
+  const Event* started = nullptr;
   std::string run;
   for (const Event& event : events_) {
-    text += "    " + format_time_of_day(static_cast<double>(event.clock_ms) / 1000.0) + "  " +
-            event.text + "\n";
+    text += "    " + when(event) + "  " + event.text + "\n";
     if (event.text == "stopwatch started") {
-      started = event.clock_ms;
-    } else if (event.text == "stopwatch stopped" && started >= 0) {
-      run = "  Stopwatch: ran from " + format_time_of_day(static_cast<double>(started) / 1000.0) +
-            " to " + format_time_of_day(static_cast<double>(event.clock_ms) / 1000.0) + ", " +
-            duration_text(event.clock_ms - started) + "\n";
-      started = -1;
+      started = &event;
+    } else if (event.text == "stopwatch stopped" && started != nullptr) {
+      run = "  Stopwatch: ran from " + when(*started) + " to " + when(event) + ", " +
+            duration_text(event.clock_ms - started->clock_ms) + "\n";
+      started = nullptr;
     }
   }
-  if (started >= 0) {
-    run = "  Stopwatch: running since " +
-          format_time_of_day(static_cast<double>(started) / 1000.0) + "\n";
+  if (started != nullptr) {
+    run = "  Stopwatch: running since " + when(*started) + "\n";
   }
   text += run.empty() ? "  Stopwatch: did not run\n" : run;
   if (pictures_ > 0) {
     text += "  Pictures of the face: " + std::to_string(pictures_) +
             (pictures_ == 1 ? " PNG file" : " PNG files");
+    std::error_code ignored;
     if (frame_pictures_ > 0) {
-      std::error_code ignored;
       text += ", " + std::to_string(frame_pictures_) + " of them every " +
               format_number(options_.render_every_s) + " s in " +
               std::filesystem::absolute(options_.render_folder, ignored).string();
+    }
+    if (change_pictures_ > 0) {
+      text += ", " + std::to_string(change_pictures_) + " at changes of page or text in " +
+              std::filesystem::absolute(options_.change_folder, ignored).string();
     }
     text += "\n";
   }
@@ -421,7 +563,7 @@ bool Cockpit::run_line(std::string_view line, std::string& error) {
   if (command == "say") {
     const std::size_t at = content.find("say") + 3;
     const std::size_t text = content.find_first_not_of(" \t", at);
-    print_(std::string(text == std::string_view::npos ? "" : content.substr(text)) + "\n");
+    narrate(std::string(text == std::string_view::npos ? "" : content.substr(text)));
     return true;
   }
   if (command == "face" || command == "summary") {
@@ -455,6 +597,9 @@ bool Cockpit::run_line(std::string_view line, std::string& error) {
   std::string out;
   const bool good = simulator_.run_line(line, out, error);
   print_(out);
+  if (good && command == "press" && count == 1 && tokens[1] == "go") {
+    go_pressed_ = true;
+  }
   if (good && command == "advance" && count == 1) {
     std::int64_t ms = 0;
     std::from_chars(tokens[1].data(), tokens[1].data() + tokens[1].size(), ms);

@@ -28,9 +28,11 @@ double flat_earth_direction(double lat_a, double lon_a, double lat_b, double lon
 
 struct CockpitOptions {
   bool watch = false;         // print the face whenever it changes
+  bool redraw = false;        // watching on a terminal: the face redrawn in place, narration below
   double speedup = 0;         // simulated seconds per real second; 0: as fast as possible
   double render_every_s = 0;  // a picture every so many simulated seconds; 0: none
   std::filesystem::path render_folder;
+  std::filesystem::path change_folder;  // a picture at every change of page or text; empty: none
   std::filesystem::path bitmap_folder;  // the module's bitmaps, <id>.bmp
   std::filesystem::path font_file;
 };
@@ -60,10 +62,36 @@ class Cockpit {
   // Flies straight to a point at a ground speed, frame by frame.
   bool fly(double lat_deg, double lon_deg, double kmh, std::string& error);
 
+  // Before a whole log is replayed: puts the aircraft at the log's first fix and, when the
+  // instrument is off there, presses ON. Returns whether it did.
+  bool switch_on_for_log(std::string_view file, std::string& error);
+
   // Simulated milliseconds since the start.
   std::int64_t clock_ms() const { return clock_ms_; }
   std::string summary() const;
   std::string clock_text() const;
+
+  // What the instrument showed, with the simulated clock, the log time (-1 outside a replay)
+  // and where the aircraft was.
+  struct Event {
+    std::int64_t clock_ms;
+    std::int64_t log_ms;
+    double lat, lon;
+    std::string text;
+  };
+  const std::vector<Event>& events() const { return events_; }
+  // Where the aircraft went, in decimal degrees, a point every few tens of metres.
+  struct TrackPoint {
+    double lat, lon;
+  };
+  const std::vector<TrackPoint>& track() const { return track_; }
+  // Within a flight log, its time ("log hh:mm:ss"); otherwise the simulated clock's.
+  static std::string event_time(const Event& event);
+  // The replayed part of the flight log: file, times, duration and distance; "" without one.
+  std::string flight_description() const;
+  // The flight as a map, with the points and tasks of the turnpoint file when it can be read.
+  bool draw_map(const std::filesystem::path& png, const std::filesystem::path& turnpoints,
+                std::string& error) const;
 
  private:
   struct Leg {
@@ -72,19 +100,23 @@ class Cockpit {
     std::int64_t ms;
     std::string name;
   };
-  struct Event {
-    std::int64_t clock_ms;
-    std::string text;
-  };
   struct Replay {
     std::string file;
     std::vector<IgcFix> fixes;
-    std::int64_t log_ms = 0;  // the log time the aircraft has reached
+    std::int64_t log_ms = 0;         // the log time the aircraft has reached
+    std::int64_t first_log_ms = -1;  // the first log time replayed with frames running
+    double km = 0;                   // flown along the log with frames running
   };
 
   bool replay(const std::vector<std::string_view>& arguments, std::string& error);
+  bool load_log(const std::string& file, std::string& error);
+  void move_to_log(std::int64_t log_ms);
   bool render(const std::filesystem::path& png, std::string& error);
-  void watch();
+  void note(std::string text);
+  void narrate(const std::string& text);
+  void redraw();
+  void follow_track();
+  bool watch(std::string& error);
   void pace();
   void restart_pacing(double speedup);
 
@@ -97,6 +129,11 @@ class Cockpit {
   std::string shown_state_;
   std::string first_line_;
   std::string second_line_;
+  std::string pictured_lines_;  // the two text lines at the last picture on change
+  bool go_pressed_ = false;     // GO since the last frame: noted with what the face then shows
+  std::vector<std::string> narration_;
+  bool screen_cleared_ = false;
+  std::vector<TrackPoint> track_;
   bool stopwatch_running_ = false;
   bool stopwatch_due_ = true;  // read the companion file at the next frame
   int frames_since_stopwatch_ = 0;
@@ -105,8 +142,9 @@ class Cockpit {
   std::optional<Replay> replay_;
   std::unique_ptr<FaceRenderer> renderer_;
   std::int64_t next_render_ms_ = 0;
-  int pictures_ = 0;        // every picture written
-  int frame_pictures_ = 0;  // those of --render-every
+  int pictures_ = 0;         // every picture written
+  int frame_pictures_ = 0;   // those of --render-every
+  int change_pictures_ = 0;  // those of --render-on-change
   double pacing_speedup_ = 0;
   std::chrono::steady_clock::time_point pacing_real_start_;
   std::int64_t pacing_sim_start_ = 0;

@@ -1,11 +1,7 @@
 // kolvex-sim: plays the simulator's panel system for the gauge module. It loads the module by
 // its exported records, drives it through the gauge routines, element callbacks and mouse
-// handlers as a scenario file says, and prints the face and the companion files.
-//
-//   kolvex-sim [--module PATH] [--frame-ms N] [--watch] [--speedup N]
-//              [--render-every SECONDS FOLDER] [--replay FILE.igc] SCENARIO
-//   kolvex-sim [options as above] --replay FILE.igc    (the whole log after the scenario, if any)
-//   kolvex-sim [--module PATH] [--frame-ms N] --interactive [--replay FILE.igc] [--speedup N]
+// handlers as a scenario file says, and prints the face and the companion files. kolvex-sim
+// --help lists the options and the scenario commands.
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -14,6 +10,7 @@
 
 #include "host/panel.h"
 #include "tools/kolvex-sim/flight.h"
+#include "tools/kolvex-sim/flight_map.h"
 #include "tools/kolvex-sim/interactive.h"
 #include "tools/kolvex-sim/platform.h"
 #include "tools/kolvex-sim/simulator.h"
@@ -22,6 +19,7 @@
 namespace {
 
 constexpr int kBadInput = 2;
+constexpr int kReplayFrameMs = 1000;
 
 int fail(const std::string& message) {
   std::fflush(stdout);
@@ -29,12 +27,58 @@ int fail(const std::string& message) {
   return kBadInput;
 }
 
+constexpr const char* kUsage =
+    "usage: kolvex-sim [OPTIONS] SCENARIO\n"
+    "       kolvex-sim [OPTIONS] [SCENARIO] --replay FILE.igc\n"
+    "       kolvex-sim [OPTIONS] --interactive [--replay FILE.igc]\n";
+
+constexpr const char* kHelp =
+    "Plays the flight simulator's panel system for the KOL-VEX gauge module: plays a scenario\n"
+    "file line by line in the current folder, which holds KOL-VEX.dat and gets the companion\n"
+    "files KOLVEX.MAX and KOLVEX.TGT.\n"
+    "\n"
+    "Options:\n"
+    "  --help                        this text\n"
+    "  --module PATH                 the module to load (default: the one beside kolvex-sim)\n"
+    "  --frame-ms N                  milliseconds between frames (default 55; 1000 with\n"
+    "                                --replay)\n"
+    "  --watch                       print the face whenever it changes (on a terminal: redrawn\n"
+    "                                in place, the narration below it)\n"
+    "  --speedup N                   at most N simulated seconds per real second\n"
+    "  --replay FILE.igc             replay the whole flight log after the scenario; switches\n"
+    "                                the instrument on first if it is off\n"
+    "  --render-every SECONDS FOLDER a picture of the face every SECONDS simulated seconds\n"
+    "  --render-on-change FOLDER     a picture of the face at every change of page or text\n"
+    "  --map FILE.png                at the end, a map of the flight: track, turnpoints, task\n"
+    "                                legs and what the instrument showed\n"
+    "  --interactive                 fly with the keyboard on a terminal (not on Windows)\n"
+    "\n"
+    "Scenario commands, one a line (# starts a comment):\n"
+    "  position LAT LON | altitude M | units N | wind KNOTS DEGREES | var ID VALUE\n"
+    "  press on|go|left|right|up|down | click X Y\n"
+    "  frame [N] | advance MS | wait MS\n"
+    "  fly LAT LON KMH\n"
+    "  replay FILE.igc [SPEEDUP] [from hh:mm:ss] [until hh:mm:ss]\n"
+    "  render FILE.png | face | show | files | generate | say TEXT | summary\n"
+    "\n"
+    "Exit status: 0 done, 2 bad usage or a file that cannot be used.\n";
+
 int usage(const std::string& problem) {
-  return fail(problem +
-              "\nusage: kolvex-sim [--module PATH] [--frame-ms N] [--watch] [--speedup N]"
-              " [--render-every SECONDS FOLDER] [--replay FILE.igc] SCENARIO"
-              "\n       kolvex-sim [--module PATH] [--frame-ms N] --interactive"
-              " [--replay FILE.igc] [--speedup N]");
+  return fail(problem + "\n" + kUsage + "(kolvex-sim --help tells more)");
+}
+
+// A folder for pictures named by an option: made when missing, if its parent is there.
+bool picture_folder(const std::filesystem::path& folder, std::string& error) {
+  std::error_code failed;
+  if (std::filesystem::is_directory(folder, failed)) {
+    return true;
+  }
+  if (!std::filesystem::create_directory(folder, failed)) {
+    error = "cannot make the picture folder " + folder.string() +
+            (failed ? ": " + failed.message() : "");
+    return false;
+  }
+  return true;
 }
 
 void print(const std::string& text) {
@@ -48,13 +92,25 @@ int main(int argc, char** argv) {
   sim::use_binary_stdout();
 
   std::filesystem::path module_path;
-  int frame_ms = sim::Simulator::kDefaultFrameMs;
+  int frame_ms = 0;
   std::string scenario_path;
   sim::CockpitOptions cockpit_options;
   bool interactive = false;
   std::string replay_path;
+  std::filesystem::path map_path;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
+    if (argument == "--help" || argument == "-h") {
+      print(std::string(kUsage) + "\n" + kHelp);
+      return 0;
+    }
+    if (argument == "--map" || argument == "--render-on-change") {
+      if (i + 1 >= argc) {
+        return usage(std::string(argument) + " needs a value");
+      }
+      (argument == "--map" ? map_path : cockpit_options.change_folder) = std::string(argv[++i]);
+      continue;
+    }
     if (argument == "--watch" || argument == "--interactive") {
       (argument == "--watch" ? cockpit_options.watch : interactive) = true;
       continue;
@@ -108,6 +164,22 @@ int main(int argc, char** argv) {
   if (scenario_path.empty() && !interactive && replay_path.empty()) {
     return usage("no scenario given");
   }
+  if (frame_ms == 0) {
+    // A whole log takes hours: a frame every second is enough for an instrument that
+    // computes every two seconds, and keeps the replay short.
+    frame_ms =
+        !replay_path.empty() && !interactive ? kReplayFrameMs : sim::Simulator::kDefaultFrameMs;
+  }
+  std::string error;
+  for (const auto& folder : {cockpit_options.render_folder, cockpit_options.change_folder}) {
+    if (!folder.empty() && !picture_folder(folder, error)) {
+      return fail(error);
+    }
+  }
+  if (!map_path.empty() && !sim::mapping_available()) {
+    return fail("this build cannot draw maps: " + map_path.string());
+  }
+  cockpit_options.redraw = cockpit_options.watch && !interactive && sim::stdout_is_terminal();
   std::ifstream scenario;
   if (!scenario_path.empty()) {
     scenario.open(scenario_path, std::ios::binary);
@@ -119,7 +191,6 @@ int main(int argc, char** argv) {
   if (module_path.empty()) {
     module_path = sim::default_module_path();
   }
-  std::string error;
   std::unique_ptr<sim::LoadedModule> module = sim::load_module(module_path, error);
   if (!module) {
     return fail("cannot load module " + module_path.string() + ": " + error);
@@ -164,8 +235,21 @@ int main(int argc, char** argv) {
         return fail(scenario_path + ":" + std::to_string(line_number) + ": " + error);
       }
     }
-    if (!interactive && !replay_path.empty() && !cockpit.replay_log(replay_path, error)) {
-      return fail(error);
+    if (!interactive && !replay_path.empty()) {
+      const bool switched_on = cockpit.switch_on_for_log(replay_path, error);
+      if (!error.empty()) {
+        return fail(error);
+      }
+      if (switched_on) {
+        std::fflush(stdout);
+        std::fprintf(stderr,
+                     "kolvex-sim: the instrument was off at the start of the log: pressed ON "
+                     "(it shows the home point of KOL-VEX.dat)\n");
+      }
+      if (!cockpit.replay_log(replay_path, error)) {
+        return fail(error);
+      }
+      print(cockpit.summary());
     }
     if (interactive) {
       const int status =
@@ -173,6 +257,13 @@ int main(int argc, char** argv) {
       if (status != 0) {
         return status;
       }
+    }
+    if (!map_path.empty()) {
+      if (!cockpit.draw_map(map_path, "KOL-VEX.dat", error)) {
+        return fail(error);
+      }
+      std::fprintf(stderr, "kolvex-sim: the map of the flight is in %s\n",
+                   map_path.string().c_str());
     }
     host.kill();
   }

@@ -28,4 +28,7 @@ std::filesystem::path default_module_path();
 // Standard output carries bytes exactly as written (no line-end translation).
 void use_binary_stdout();
 
+// Whether standard output is a terminal that understands cursor movement.
+bool stdout_is_terminal();
+
 }  // namespace kolvex::sim

@@ -1,4 +1,5 @@
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <system_error>
 
@@ -47,5 +48,9 @@ std::filesystem::path default_module_path() {
 }
 
 void use_binary_stdout() {}
+
+bool stdout_is_terminal() {
+  return isatty(STDOUT_FILENO) == 1;
+}
 
 }  // namespace kolvex::sim

@@ -75,4 +75,15 @@ void use_binary_stdout() {
   _setmode(_fileno(stdout), _O_BINARY);
 }
 
+bool stdout_is_terminal() {
+  if (_isatty(_fileno(stdout)) == 0) {
+    return false;
+  }
+  // A console moves its cursor on escape sequences only when asked to.
+  HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  return GetConsoleMode(console, &mode) != 0 &&
+         SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+}
+
 }  // namespace kolvex::sim

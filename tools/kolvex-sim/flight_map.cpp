@@ -1,0 +1,498 @@
+#include "tools/kolvex-sim/flight_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <tuple>
+
+#if !defined(_WIN32)
+#include <cairo.h>
+#endif
+
+namespace kolvex::sim {
+namespace {
+
+std::string field(const std::string& line, int index) {
+  std::size_t start = 0;
+  for (int i = 0; i < index; ++i) {
+    start = line.find(',', start);
+    if (start == std::string::npos) {
+      return "";
+    }
+    ++start;
+  }
+  const std::size_t end = line.find(',', start);
+  return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+std::string trimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ') {
+    text.pop_back();
+  }
+  return text;
+}
+
+bool digits(const std::string& text, std::size_t at, std::size_t count, double& value) {
+  if (at + count > text.size()) {
+    return false;
+  }
+  value = 0;
+  for (std::size_t i = at; i < at + count; ++i) {
+    if (text[i] < '0' || text[i] > '9') {
+      return false;
+    }
+    value = value * 10 + (text[i] - '0');
+  }
+  return true;
+}
+
+}  // namespace
+
+bool parse_file_coordinate(const std::string& text, int degree_digits, double& degrees) {
+  const auto d = static_cast<std::size_t>(degree_digits);
+  double whole = 0;
+  double minutes = 0;
+  double seconds = 0;
+  if (!digits(text, 0, d, whole) || !digits(text, d + 1, 2, minutes)) {
+    return false;
+  }
+  if (text.size() > d + 3 && text[d + 3] == '.') {
+    // Decimal minutes: up to three decimals after the point.
+    double scale = 0.1;
+    for (std::size_t i = d + 4; i < text.size() && i < d + 7 && text[i] >= '0' && text[i] <= '9';
+         ++i, scale /= 10) {
+      minutes += (text[i] - '0') * scale;
+    }
+  } else if (!digits(text, d + 4, 2, seconds)) {
+    return false;
+  }
+  if (minutes >= 60 || seconds >= 60) {
+    return false;
+  }
+  const char positive = degree_digits == 2 ? 'N' : 'E';
+  degrees = whole + minutes / 60 + seconds / 3600;
+  if (text.find(positive) == std::string::npos) {
+    degrees = -degrees;
+  }
+  return true;
+}
+
+bool read_map_points(const std::filesystem::path& file, std::vector<MapPoint>& points,
+                     std::vector<MapTask>& tasks) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    return false;
+  }
+  points.clear();
+  tasks.clear();
+  // Task letter -> point number -> turnpoint code.
+  std::map<char, std::map<int, std::string>> task_lines;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') {
+      line.pop_back();
+    }
+    const std::string code = field(line, 0).substr(0, 4);
+    const auto letter =
+        std::find_if(code.begin(), code.end(), [](char c) { return c >= 'A' && c <= 'J'; });
+    if (letter != code.end()) {
+      double number = 0;
+      const auto at = static_cast<std::size_t>(letter - code.begin()) + 1;
+      std::size_t count = 0;
+      while (at + count < code.size() && code[at + count] >= '0' && code[at + count] <= '9') {
+        ++count;
+      }
+      if (count > 0 && digits(code, at, count, number)) {
+        std::string point = field(line, 1).substr(0, 4);
+        point.resize(4, ' ');
+        task_lines[*letter][static_cast<int>(number)] = point;
+      }
+      continue;
+    }
+    MapPoint point;
+    if (!parse_file_coordinate(field(line, 1).substr(0, 12), 2, point.lat) ||
+        !parse_file_coordinate(field(line, 2).substr(0, 12), 3, point.lon)) {
+      continue;
+    }
+    point.code = code;
+    point.code.resize(4, ' ');
+    point.name = trimmed(field(line, 5).substr(0, 12));
+    const std::string kind = field(line, 4).substr(0, 9);
+    point.turnpoint = kind.find_first_of("TSFR") != std::string::npos;
+    point.landing = kind.find_first_of("ALMW") != std::string::npos;
+    point.home = kind.find('H') != std::string::npos;
+    points.push_back(point);
+  }
+  for (const auto& [letter, numbers] : task_lines) {
+    MapTask task;
+    task.letter = letter;
+    // Points 0, 1, 2, ... as long as each is there and names a point of the file.
+    for (int number = 0;; ++number) {
+      const auto found = numbers.find(number);
+      if (found == numbers.end()) {
+        break;
+      }
+      const auto point = std::find_if(points.begin(), points.end(),
+                                      [&](const MapPoint& p) { return p.code == found->second; });
+      if (point == points.end()) {
+        break;
+      }
+      task.points.push_back(static_cast<std::size_t>(point - points.begin()));
+    }
+    if (task.points.size() >= 2) {
+      tasks.push_back(task);
+    }
+  }
+  return true;
+}
+
+#if defined(_WIN32)
+
+bool mapping_available() {
+  return false;
+}
+
+bool draw_flight_map(const FlightMap&, const std::filesystem::path& png, std::string& error) {
+  error = "maps cannot be drawn by this build: " + png.string();
+  return false;
+}
+
+#else
+
+bool mapping_available() {
+  return true;
+}
+
+namespace {
+
+struct Colour {
+  double r, g, b;
+};
+
+constexpr Colour kPaper{0.97, 0.96, 0.93};
+constexpr Colour kGrid{0.82, 0.81, 0.77};
+constexpr Colour kInk{0.12, 0.12, 0.12};
+constexpr Colour kTrack{0.12, 0.37, 0.75};
+constexpr Colour kTaskColours[] = {{0.80, 0.15, 0.15},
+                                   {0.55, 0.20, 0.65},
+                                   {0.10, 0.55, 0.45},
+                                   {0.85, 0.45, 0.05},
+                                   {0.35, 0.35, 0.35}};
+constexpr Colour kLanding{0.15, 0.55, 0.20};
+
+Colour mark_colour(const std::string& text) {
+  if (text.rfind("Arrival!", 0) == 0) {
+    return {0.85, 0.10, 0.10};
+  }
+  if (text.rfind("Close To", 0) == 0) {
+    return {0.95, 0.55, 0.05};
+  }
+  if (text.rfind("GO", 0) == 0) {
+    return {0.50, 0.20, 0.70};
+  }
+  return kInk;
+}
+
+// The area the map shows, in degrees, and how it lies on the picture.
+struct Frame {
+  double south, north, west, east;
+  double scale;  // pixels per degree of latitude
+  double cos_lat;
+  double left, top;
+  double x(double lon) const { return left + (lon - west) * cos_lat * scale; }
+  double y(double lat) const { return top + (north - lat) * scale; }
+};
+
+void set(cairo_t* cr, Colour c, double alpha = 1) {
+  cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
+
+// Text with a pale halo so that it reads over lines.
+void label(cairo_t* cr, double x, double y, const std::string& text, Colour colour, double size,
+           bool bold = false) {
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, size);
+  cairo_move_to(cr, x, y);
+  cairo_text_path(cr, text.c_str());
+  set(cr, kPaper, 0.9);
+  cairo_set_line_width(cr, 3);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke(cr);
+  cairo_move_to(cr, x, y);
+  set(cr, colour);
+  cairo_show_text(cr, text.c_str());
+}
+
+double text_width(cairo_t* cr, const std::string& text, double size) {
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, size);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, text.c_str(), &extents);
+  return extents.x_advance;
+}
+
+std::string angle_text(double degrees, char positive, char negative) {
+  const double minutes_total = std::round(std::fabs(degrees) * 60);
+  char text[32];
+  std::snprintf(text, sizeof text, "%d\u00b0%02d'%c", static_cast<int>(minutes_total / 60),
+                static_cast<int>(std::fmod(minutes_total, 60)), degrees < 0 ? negative : positive);
+  return text;
+}
+
+// A round step of about a fifth of the span: 1, 2 or 5 times a power of ten, or in minutes of
+// arc below a degree.
+double grid_step(double span) {
+  static constexpr double kSteps[] = {1.0 / 60, 2.0 / 60, 5.0 / 60, 10.0 / 60, 0.25, 0.5, 1, 2, 5};
+  for (const double step : kSteps) {
+    if (span / step <= 6) {
+      return step;
+    }
+  }
+  return 10;
+}
+
+}  // namespace
+
+bool draw_flight_map(const FlightMap& map, const std::filesystem::path& png, std::string& error) {
+  if (map.track.empty()) {
+    error =
+        "no flight to draw on " + png.string() + ": the aircraft never moved with frames running";
+    return false;
+  }
+  std::error_code failed;
+  if (png.has_parent_path() && !std::filesystem::is_directory(png.parent_path(), failed)) {
+    error = "cannot write " + png.string() + ": there is no folder " + png.parent_path().string();
+    return false;
+  }
+  Frame f{90, -90, 180, -180, 0, 1, 0, 0};
+  auto include = [&](double lat, double lon) {
+    f.south = std::min(f.south, lat);
+    f.north = std::max(f.north, lat);
+    f.west = std::min(f.west, lon);
+    f.east = std::max(f.east, lon);
+  };
+  for (const auto& [lat, lon] : map.track) {
+    include(lat, lon);
+  }
+  // The tasks that touch the flown area are drawn whole.
+  const Frame flown = f;
+  auto in_area = [](const Frame& area, double lat, double lon, double margin) {
+    return lat >= area.south - margin && lat <= area.north + margin && lon >= area.west - margin &&
+           lon <= area.east + margin;
+  };
+  std::vector<const MapTask*> tasks;
+  for (const MapTask& task : map.tasks) {
+    const bool touches = std::any_of(task.points.begin(), task.points.end(), [&](std::size_t i) {
+      return in_area(flown, map.points[i].lat, map.points[i].lon, 0.02);
+    });
+    if (touches) {
+      tasks.push_back(&task);
+      for (const std::size_t i : task.points) {
+        include(map.points[i].lat, map.points[i].lon);
+      }
+    }
+  }
+  // A little room around everything, and at least about 2 km across.
+  const double pad = std::max({(f.north - f.south) * 0.06, (f.east - f.west) * 0.06, 0.01});
+  f.south -= pad;
+  f.north += pad;
+  f.west -= pad;
+  f.east += pad;
+  constexpr double kPi = 3.14159265358979;
+  f.cos_lat = std::cos((f.south + f.north) / 2 * kPi / 180);
+  constexpr double kMapWidth = 1000;
+  constexpr double kMapHeight = 800;
+  const double span_x = (f.east - f.west) * f.cos_lat;
+  const double span_y = f.north - f.south;
+  f.scale = std::min(kMapWidth / span_x, kMapHeight / span_y);
+  const int map_w = static_cast<int>(std::ceil(span_x * f.scale));
+  const int map_h = static_cast<int>(std::ceil(span_y * f.scale));
+  constexpr int kMargin = 50;
+  constexpr int kTitle = 40;
+  constexpr int kLine = 20;
+  const int width = std::max(map_w + 2 * kMargin, 640);
+  const int height = kTitle + 10 + map_h + 40 + kLine * static_cast<int>(map.marks.size()) + 20;
+  f.left = (width - map_w) / 2.0;
+  f.top = kTitle + 10;
+
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_t* cr = cairo_create(surface);
+  set(cr, {1, 1, 1});
+  cairo_paint(cr);
+  label(cr, kMargin / 2.0, 28, map.title, kInk, 16, true);
+
+  // The map's own area, clipped.
+  cairo_save(cr);
+  cairo_rectangle(cr, f.left, f.top, map_w, map_h);
+  set(cr, kPaper);
+  cairo_fill_preserve(cr);
+  cairo_clip(cr);
+
+  // Lines of latitude and longitude.
+  const double step = grid_step(std::max(span_y, f.east - f.west));
+  cairo_set_line_width(cr, 1);
+  set(cr, kGrid);
+  for (double lat = std::ceil(f.south / step) * step; lat <= f.north; lat += step) {
+    cairo_move_to(cr, f.left, f.y(lat));
+    cairo_line_to(cr, f.left + map_w, f.y(lat));
+  }
+  for (double lon = std::ceil(f.west / step) * step; lon <= f.east; lon += step) {
+    cairo_move_to(cr, f.x(lon), f.top);
+    cairo_line_to(cr, f.x(lon), f.top + map_h);
+  }
+  cairo_stroke(cr);
+
+  // Task legs, dashed, each task in its colour, its letter at the first leg's middle.
+  for (std::size_t t = 0; t < tasks.size(); ++t) {
+    const Colour colour = kTaskColours[t % std::size(kTaskColours)];
+    const MapTask& task = *tasks[t];
+    const double dash[] = {10, 6};
+    cairo_set_dash(cr, dash, 2, 0);
+    cairo_set_line_width(cr, 2.5);
+    set(cr, colour);
+    // A leg flown back the way it came is drawn once: two dashed lines over each other would
+    // fill each other's gaps.
+    std::vector<std::pair<std::size_t, std::size_t>> drawn;
+    for (std::size_t i = 1; i < task.points.size(); ++i) {
+      const std::size_t from = task.points[i - 1];
+      const std::size_t to = task.points[i];
+      if (std::find(drawn.begin(), drawn.end(), std::pair{to, from}) != drawn.end()) {
+        continue;
+      }
+      drawn.emplace_back(from, to);
+      cairo_move_to(cr, f.x(map.points[from].lon), f.y(map.points[from].lat));
+      cairo_line_to(cr, f.x(map.points[to].lon), f.y(map.points[to].lat));
+      cairo_stroke(cr);
+    }
+    cairo_set_dash(cr, nullptr, 0, 0);
+    const MapPoint& a = map.points[task.points[0]];
+    const MapPoint& b = map.points[task.points[1]];
+    label(cr, (f.x(a.lon) + f.x(b.lon)) / 2 + 6, (f.y(a.lat) + f.y(b.lat)) / 2 - 6,
+          std::string("Task ") + task.letter, colour, 13, true);
+  }
+
+  // The track.
+  cairo_set_line_width(cr, 2);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  set(cr, kTrack);
+  for (std::size_t i = 0; i < map.track.size(); ++i) {
+    (i == 0 ? cairo_move_to : cairo_line_to)(cr, f.x(map.track[i].second), f.y(map.track[i].first));
+  }
+  cairo_stroke(cr);
+
+  // The turnpoints within the area: a triangle for a turnpoint, a disc for a landing place,
+  // both for a point that is both; the home point drawn larger.
+  for (const MapPoint& p : map.points) {
+    if (!in_area(f, p.lat, p.lon, 0)) {
+      continue;
+    }
+    const double x = f.x(p.lon);
+    const double y = f.y(p.lat);
+    const double r = p.home ? 7 : 5;
+    if (p.landing) {
+      cairo_arc(cr, x, y, r, 0, 2 * kPi);
+      set(cr, kLanding);
+      cairo_fill(cr);
+    }
+    if (p.turnpoint || !p.landing) {
+      cairo_move_to(cr, x, y - r - 2);
+      cairo_line_to(cr, x + r + 1, y + r - 1);
+      cairo_line_to(cr, x - r - 1, y + r - 1);
+      cairo_close_path(cr);
+      set(cr, kInk);
+      cairo_set_line_width(cr, 1.5);
+      cairo_stroke(cr);
+    }
+    label(cr, x + r + 5, y + 4, p.name, kInk, 12, p.home);
+  }
+
+  // Start and end of the track, and the instrument's events, numbered as in the list below.
+  const auto& start = map.track.front();
+  const auto& end = map.track.back();
+  // The start's label above its mark, the end's below, so that a flight home shows both.
+  for (const auto& [point, text, dy] :
+       {std::tuple{start, "start", -9.0}, std::tuple{end, "end", 19.0}}) {
+    cairo_rectangle(cr, f.x(point.second) - 4, f.y(point.first) - 4, 8, 8);
+    set(cr, kTrack);
+    cairo_fill(cr);
+    label(cr, f.x(point.second) - text_width(cr, text, 11) / 2, f.y(point.first) + dy, text, kTrack,
+          11);
+  }
+  for (std::size_t i = 0; i < map.marks.size(); ++i) {
+    const MapMark& mark = map.marks[i];
+    const double x = f.x(mark.lon);
+    const double y = f.y(mark.lat);
+    cairo_arc(cr, x, y, 5, 0, 2 * kPi);
+    set(cr, mark_colour(mark.text));
+    cairo_fill_preserve(cr);
+    set(cr, {1, 1, 1});
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    // Marks close together take turns left and right of the track.
+    const std::string number = std::to_string(i + 1);
+    const double dx = i % 2 == 0 ? 8 : -8 - text_width(cr, number, 12);
+    label(cr, x + dx, y - 6, number, mark_colour(mark.text), 12, true);
+  }
+  cairo_restore(cr);
+
+  // Frame, the grid's values along the edges, and a scale bar.
+  set(cr, kInk);
+  cairo_set_line_width(cr, 1);
+  cairo_rectangle(cr, f.left + 0.5, f.top + 0.5, map_w - 1, map_h - 1);
+  cairo_stroke(cr);
+  for (double lat = std::ceil(f.south / step) * step; lat <= f.north; lat += step) {
+    const std::string text = angle_text(lat, 'N', 'S');
+    label(cr, f.left - 4 - text_width(cr, text, 10), f.y(lat) + 4, text, kInk, 10);
+  }
+  for (double lon = std::ceil(f.west / step) * step; lon <= f.east; lon += step) {
+    const std::string text = angle_text(lon, 'E', 'W');
+    label(cr, f.x(lon) - text_width(cr, text, 10) / 2, f.top + map_h + 14, text, kInk, 10);
+  }
+  const double km_per_pixel = 111.15 / f.scale;
+  double bar_km = 1;
+  for (const double candidate : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0, 100.0, 200.0, 500.0}) {
+    if (candidate / km_per_pixel <= map_w / 4.0) {
+      bar_km = candidate;
+    }
+  }
+  const double bar = bar_km / km_per_pixel;
+  const double bar_x = f.left + 12;
+  const double bar_y = f.top + map_h - 14;
+  cairo_rectangle(cr, bar_x, bar_y, bar, 5);
+  set(cr, kInk);
+  cairo_fill(cr);
+  char scale_text[32];
+  std::snprintf(scale_text, sizeof scale_text, "%g km", bar_km);
+  label(cr, bar_x, bar_y - 5, scale_text, kInk, 11);
+
+  // The list of what the instrument showed.
+  double y = f.top + map_h + 40;
+  label(cr, f.left, y,
+        map.marks.empty() ? "The instrument showed no events."
+                          : "What the instrument showed, where the aircraft was:",
+        kInk, 12, true);
+  for (std::size_t i = 0; i < map.marks.size(); ++i) {
+    y += kLine;
+    const MapMark& mark = map.marks[i];
+    label(cr, f.left, y, std::to_string(i + 1), mark_colour(mark.text), 12, true);
+    label(cr, f.left + 30, y, mark.when, kInk, 12);
+    label(cr, f.left + 140, y, mark.text, kInk, 12);
+  }
+
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  const cairo_status_t status = cairo_surface_write_to_png(surface, png.c_str());
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    error = "cannot write " + png.string() + ": " + cairo_status_to_string(status);
+    return false;
+  }
+  return true;
+}
+
+#endif
+
+}  // namespace kolvex::sim

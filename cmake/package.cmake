@@ -1,0 +1,63 @@
+# The download a pilot unpacks (./kolvex package): the module, the emulator and the turnpoint
+# tool when they are built, the example turnpoint file, and the pilot's pages as HTML with their
+# pictures, zipped by CPack. Included by the top-level CMakeLists.txt after every target.
+
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(KOLVEX_PACKAGE_SYSTEM win32)
+else()
+  set(KOLVEX_PACKAGE_SYSTEM win64)
+endif()
+
+# The pages, converted from Markdown with cmark-gfm (Debian: cmark-gfm), links between them
+# turned to the HTML files.
+find_program(KOLVEX_CMARK NAMES cmark-gfm REQUIRED)
+set(KOLVEX_PAGES guide)
+if(EXISTS ${PROJECT_SOURCE_DIR}/docs/turnpoint-file.md)
+  list(APPEND KOLVEX_PAGES turnpoint-file)
+endif()
+set(html_files "")
+foreach(page IN LISTS KOLVEX_PAGES)
+  set(html ${CMAKE_BINARY_DIR}/pages/${page}.html)
+  add_custom_command(
+    OUTPUT ${html}
+    COMMAND ${CMAKE_COMMAND} -DCMARK=${KOLVEX_CMARK} -DINPUT=${PROJECT_SOURCE_DIR}/docs/${page}.md
+            -DOUTPUT=${html} -P ${PROJECT_SOURCE_DIR}/cmake/markdown_to_html.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/docs/${page}.md ${PROJECT_SOURCE_DIR}/cmake/markdown_to_html.cmake
+    COMMENT "Converting docs/${page}.md to HTML"
+    VERBATIM)
+  list(APPEND html_files ${html})
+endforeach()
+add_custom_target(kolvex_pages ALL DEPENDS ${html_files})
+
+# A first word for whoever unpacks it, with Windows line ends.
+string(CONCAT readme
+  "Brelvund KOL-VEX ${PROJECT_VERSION}, the glider pilot's navigation computer as a panel gauge "
+  "for FS98 and FS2000.\r\n\r\n"
+  "Open guide.html: installing kolvex.gau and KOL-VEX.dat, the panel.cfg lines, and every page "
+  "of the instrument.\r\n\r\n"
+  "kolvex.gau    the gauge: into the simulator's Gauges folder\r\n"
+  "KOL-VEX.dat   an example turnpoint file: into the simulator's main folder\r\n"
+  "kolvex-sim.exe  plays the simulator's panel system for the gauge, for trying it without "
+  "the simulator (kolvex-sim --help)\r\n")
+file(WRITE ${CMAKE_BINARY_DIR}/pages/README.txt "${readme}")
+
+install(TARGETS kolvex LIBRARY DESTINATION . RUNTIME DESTINATION .)
+foreach(program kolvex-sim kolvex-tp)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION .)
+  endif()
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/examples/KOL-VEX.dat ${html_files}
+              ${CMAKE_BINARY_DIR}/pages/README.txt DESTINATION .)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/guide DESTINATION . FILES_MATCHING PATTERN "*.png")
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME kolvex)
+set(CPACK_PACKAGE_VENDOR Brelvund)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_FILE_NAME kolvex-${PROJECT_VERSION}-${KOLVEX_PACKAGE_SYSTEM})
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/cpack)
+set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_SOURCE_DIR}/dist)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_VERBATIM_VARIABLES ON)
+include(CPack)

@@ -1,0 +1,81 @@
+# Builds the pilot's zip with CPack into a work folder, unpacks it and checks what a pilot gets:
+# the module (exports and resources checked as for the built one), the programs, the example
+# turnpoint file, and the pages with every picture they show.
+#   cmake -DCPACK=... -DBINARY_DIR=... -DWORK_DIR=... -DSOURCE_DIR=... -DOBJDUMP=...
+#         -DWRESTOOL=... -DFORMAT=... -DPROGRAMS=kolvex-sim,... -DPAGES=guide,...
+#         -P check_package.cmake
+string(REPLACE "," ";" PROGRAMS "${PROGRAMS}")
+string(REPLACE "," ";" PAGES "${PAGES}")
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR}/unpacked)
+execute_process(
+  COMMAND ${CPACK} --config ${BINARY_DIR}/CPackConfig.cmake -G ZIP
+          -D CPACK_OUTPUT_FILE_PREFIX=${WORK_DIR} -D CPACK_PACKAGE_DIRECTORY=${WORK_DIR}/cpack
+  WORKING_DIRECTORY ${BINARY_DIR} OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE status)
+file(GLOB zips ${WORK_DIR}/kolvex-*.zip)
+list(LENGTH zips count)
+if(NOT status EQUAL 0 OR NOT count EQUAL 1)
+  message(FATAL_ERROR "cpack made no single zip:\n${log}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${zips} WORKING_DIRECTORY ${WORK_DIR}/unpacked
+                RESULT_VARIABLE status)
+get_filename_component(top ${zips} NAME_WLE)
+set(root ${WORK_DIR}/unpacked/${top})
+if(NOT status EQUAL 0 OR NOT IS_DIRECTORY ${root})
+  message(FATAL_ERROR "${zips} does not unpack into ${top}/")
+endif()
+
+set(failures "")
+foreach(file kolvex.gau KOL-VEX.dat README.txt)
+  if(NOT EXISTS ${root}/${file})
+    list(APPEND failures "${file} is missing")
+  endif()
+endforeach()
+foreach(program IN LISTS PROGRAMS)
+  if(NOT EXISTS ${root}/${program}.exe)
+    list(APPEND failures "${program}.exe is missing")
+  endif()
+endforeach()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${root}/KOL-VEX.dat
+                        ${SOURCE_DIR}/examples/KOL-VEX.dat RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  list(APPEND failures "KOL-VEX.dat is not the example turnpoint file")
+endif()
+foreach(page IN LISTS PAGES)
+  if(NOT EXISTS ${root}/${page}.html)
+    list(APPEND failures "${page}.html is missing")
+    continue()
+  endif()
+  file(READ ${root}/${page}.html html)
+  if(html MATCHES "href=\"[^\":]*\\.md[\"#]")
+    list(APPEND failures "${page}.html links to a Markdown page")
+  endif()
+  string(REGEX MATCHALL "<img src=\"[^\"]+\"" images "${html}")
+  foreach(image IN LISTS images)
+    string(REGEX REPLACE "<img src=\"([^\"]+)\"" "\\1" image "${image}")
+    if(NOT EXISTS ${root}/${image})
+      list(APPEND failures "${page}.html shows ${image}, which is not in the zip")
+    endif()
+  endforeach()
+endforeach()
+
+# The module inside: the same checks as for the one the build leaves.
+execute_process(COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${OBJDUMP} -DMODULE=${root}/kolvex.gau
+                        -DFORMAT=${FORMAT} -P ${SOURCE_DIR}/tests/host/check_exports.cmake
+                OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  list(APPEND failures "kolvex.gau: ${out}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -DWRESTOOL=${WRESTOOL} -DMODULE=${root}/kolvex.gau
+                        -DWORK_DIR=${WORK_DIR}/resources
+                        -P ${SOURCE_DIR}/tests/resources/check_resources.cmake
+                OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  list(APPEND failures "kolvex.gau: ${out}")
+endif()
+
+if(failures)
+  list(JOIN failures "\n  " text)
+  message(FATAL_ERROR "${zips}:\n  ${text}")
+endif()
+message(STATUS "${top}.zip holds the module, the programs, the example file and the pages")

@@ -6,7 +6,7 @@ execute_process(COMMAND ${CMARK} --to html --extension table --extension autolin
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmark-gfm failed on ${INPUT}")
 endif()
-string(REGEX REPLACE "href=\"([^\":#]+)\\.md(#[^\"]*)?\"" "href=\"\\1.html\\2\"" body "${body}")
+string(REGEX REPLACE "href=\"([^\":#]+)\\.md([\"#])" "href=\"\\1.html\\2" body "${body}")
 file(STRINGS ${INPUT} headings REGEX "^# ")
 list(GET headings 0 title)
 string(REGEX REPLACE "^# " "" title "${title}")

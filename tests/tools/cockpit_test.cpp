@@ -242,6 +242,10 @@ TEST_F(CockpitTest, ThePictureCompositesFaceIconsAndCentredTexts) {
   sim::CockpitOptions options;
   options.bitmap_folder = KOLVEX_BITMAP_DIR;
   sim::Cockpit pictured(host, simulator, 100, options, [](std::string_view) {});
+  // A picture goes only into a folder that is there.
+  EXPECT_FALSE(pictured.run_line("render out/face.png", error));
+  EXPECT_FALSE(std::filesystem::exists("out"));
+  std::filesystem::create_directory("out");
   ASSERT_TRUE(pictured.run_line("render out/face.png", error)) << error;
   EXPECT_TRUE(std::filesystem::file_size("out/face.png") > 1000);
 }

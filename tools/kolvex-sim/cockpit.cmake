@@ -15,7 +15,7 @@ if(NOT WIN32)
   target_link_libraries(kolvex_cockpit PRIVATE PNG::PNG ZLIB::ZLIB)
   # Maps of the flight: cairo, antialiased lines and text (Debian: libcairo2-dev).
   find_package(PkgConfig REQUIRED)
-  pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+  pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo fontconfig)
   target_link_libraries(kolvex_cockpit PRIVATE PkgConfig::CAIRO)
 endif()
 target_link_libraries(kolvex-sim PRIVATE kolvex_cockpit)

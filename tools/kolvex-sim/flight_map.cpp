@@ -9,6 +9,7 @@
 
 #if !defined(_WIN32)
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #endif
 
 namespace kolvex::sim {
@@ -486,6 +487,10 @@ bool draw_flight_map(const FlightMap& map, const std::filesystem::path& png, std
   cairo_surface_flush(surface);
   const cairo_status_t status = cairo_surface_write_to_png(surface, png.c_str());
   cairo_surface_destroy(surface);
+  // The map is drawn once, at the end: the font caches of cairo and fontconfig are given back
+  // (fontconfig starts again by itself should another map follow).
+  cairo_debug_reset_static_data();
+  FcFini();
   if (status != CAIRO_STATUS_SUCCESS) {
     error = "cannot write " + png.string() + ": " + cairo_status_to_string(status);
     return false;

@@ -254,10 +254,12 @@ std::string_view extract_field(std::string_view line, int n) {
   return line.substr(start, end == std::string_view::npos ? line.size() - start : end - start);
 }
 
-void load_turnpoints() {
+void load_turnpoints() { load_turnpoints_from(kTurnpointFileName); }
+
+void load_turnpoints_from(const char* file_name) {
   int count = 0;
   {
-    TurnpointLines lines(kTurnpointFileName);
+    TurnpointLines lines(file_name);
     std::string_view line;
     // Lines beyond the store's capacity would be dropped: reading stops when it is full.
     while (count < kStoreCapacity && lines.next(line)) {

@@ -48,6 +48,9 @@ extern TargetFields target_fields;
 // the task table. A missing or unreadable file loads no record.
 void load_turnpoints();
 
+// The same from a file of any name: what the instrument would load from it.
+void load_turnpoints_from(const char* file_name);
+
 // Field n (1 to 7) of a line without its line feed.
 std::string_view extract_field(std::string_view line, int n);
 

@@ -137,6 +137,14 @@ double read_coordinate(std::string_view text, const CoordinateLayout& layout, De
 
 }  // namespace
 
+double read_latitude_minutes(std::string_view text) {
+  return read_coordinate(text, kLatitudeLayout, DecimalTest::point_anywhere);
+}
+
+double read_longitude_minutes(std::string_view text) {
+  return read_coordinate(text, kLongitudeLayout, DecimalTest::point_anywhere);
+}
+
 const TurnpointRecord* target_record() {
   const int index = navigator.target_index;
   if (index < 0 || index >= kStoreCapacity) {

@@ -41,6 +41,11 @@ double update_track();
 // The steering bar's frame from track and bearing.
 void update_steering();
 
+// A coordinate text in minutes of arc, north and east positive, read as the shown record's
+// texts are read (a point anywhere marks decimal minutes).
+double read_latitude_minutes(std::string_view text);
+double read_longitude_minutes(std::string_view text);
+
 // The record at target_index, or nullptr when that index lies outside the store.
 const TurnpointRecord* target_record();
 

@@ -254,7 +254,9 @@ std::string_view extract_field(std::string_view line, int n) {
   return line.substr(start, end == std::string_view::npos ? line.size() - start : end - start);
 }
 
-void load_turnpoints() { load_turnpoints_from(kTurnpointFileName); }
+void load_turnpoints() {
+  load_turnpoints_from(kTurnpointFileName);
+}
 
 void load_turnpoints_from(const char* file_name) {
   int count = 0;

@@ -7,7 +7,7 @@ add_library(kolvex_cockpit STATIC
   ${CMAKE_CURRENT_LIST_DIR}/render.cpp
   ${CMAKE_CURRENT_LIST_DIR}/flight_map.cpp
   ${CMAKE_CURRENT_LIST_DIR}/interactive.cpp)
-target_link_libraries(kolvex_cockpit PUBLIC kolvex_panel_host)
+target_link_libraries(kolvex_cockpit PUBLIC kolvex_panel_host kolvex_tp)
 if(NOT WIN32)
   # Pictures: PNG through libpng, the console font through zlib (Debian: libpng-dev).
   find_package(PNG REQUIRED)

@@ -15,6 +15,7 @@
 
 #include "tools/kolvex-sim/igc.h"
 #include "tools/kolvex-sim/terminal_face.h"
+#include "tools/kolvex-tp/switch_on_warning.h"
 
 namespace kolvex::sim {
 
@@ -158,6 +159,7 @@ int run_interactive(Cockpit& cockpit, host::PanelHost& host, const std::string& 
     for (Key key = read_key(); key != Key::none; key = read_key()) {
       switch (key) {
         case Key::on:
+          tp::note_on_press(stderr);
           host.press(host::Button::on);
           break;
         case Key::go:

@@ -14,6 +14,7 @@
 #include "tools/kolvex-sim/interactive.h"
 #include "tools/kolvex-sim/platform.h"
 #include "tools/kolvex-sim/simulator.h"
+#include "tools/kolvex-tp/switch_on_warning.h"
 #include "tools/panel_host/panel_host.h"
 
 namespace {
@@ -231,6 +232,10 @@ int main(int argc, char** argv) {
     int line_number = 0;
     while (scenario.is_open() && std::getline(scenario, line)) {
       ++line_number;
+      const std::vector<std::string_view> words = sim::split(line);
+      if (words.size() == 2 && words[0] == "press" && (words[1] == "on" || words[1] == "on\r")) {
+        tp::note_on_press(stderr);
+      }
       if (!cockpit.run_line(line, error)) {
         return fail(scenario_path + ":" + std::to_string(line_number) + ": " + error);
       }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <system_error>
 
 #include "database/pick_lists.h"
@@ -97,7 +98,7 @@ class Checker {
       return;
     }
     if (file_.text_after_dos_end) {
-      add(line_at(file_.dos_end_offset), Severity::warning,
+      add(file_.dos_end_line, Severity::warning,
           "text after the DOS end-of-file byte (0x1A): the instrument stops reading there");
     }
     for (const FileLine& line : file_.lines) {
@@ -115,17 +116,6 @@ class Checker {
   void add(int line, Severity severity, std::string message) {
     (severity == Severity::error ? report_.errors : report_.warnings) += 1;
     report_.diagnostics.push_back({line, severity, std::move(message)});
-  }
-
-  int line_at(std::size_t offset) const {
-    int number = 1;
-    for (const FileLine& line : file_.lines) {
-      if (line.begin > offset) {
-        break;
-      }
-      number = line.number;
-    }
-    return number;
   }
 
   const TurnpointRecord& record(int index) const { return turnpoint_store.records[index]; }
@@ -461,51 +451,62 @@ class Checker {
 
   void check_tasks() {
     report_.task_lines = std::min(static_cast<int>(task_lines_.size()), kTaskTableCapacity);
-    std::map<int, std::map<int, const TaskLine*>> tasks;  // letter -> number -> line
+    std::set<int> letters;
     for (std::size_t q = 0; q < task_lines_.size(); ++q) {
       const TaskLine& task = task_lines_[q];
       if (static_cast<int>(q) >= kTaskTableCapacity) {
         add(task.line, Severity::error,
             "beyond the first " + std::to_string(kTaskTableCapacity) +
                 " task lines: the instrument ignores it");
-        continue;
+      } else if (task.letter >= 0) {
+        letters.insert(task.letter);
       }
-      if (task.letter < 0) {
-        continue;
-      }
-      int entry = -1;
-      instrument_task_point(task.letter, task.number, &entry);
-      if (entry >= 0 && entry != static_cast<int>(q)) {
-        const TaskLine& used = task_lines_[static_cast<std::size_t>(entry)];
-        add(task.line, Severity::error,
-            "task point " + task_key(task.letter, task.number) +
-                " is never flown: the instrument takes line " + std::to_string(used.line) + " (" +
-                in_quotes(trim_right(record(used.record).code.view())) + ") for it");
-        continue;
-      }
-      tasks[task.letter][task.number] = &task;
-      check_task_point(task);
     }
-    for (const auto& [letter, points] : tasks) {
-      int expected = 0;
-      for (const auto& [number, task] : points) {
-        if (number != expected) {
-          add(task->line, Severity::error,
-              "task " + std::string(1, static_cast<char>('A' + letter)) + " has no point " +
-                  std::to_string(expected) + ": " +
-                  (expected == 0 ? std::string("the instrument cannot start it")
-                                 : "the task ends after point " + std::to_string(expected - 1)) +
-                  " and this point is never flown");
+    // Each task as the instrument flies it: point 0, 1, 2, ... as long as its lookup finds a
+    // task line.
+    for (int letter : letters) {
+      std::set<int> flown;
+      int end = 0;
+      for (; end < kTaskTableCapacity; ++end) {
+        int entry = -1;
+        instrument_task_point(letter, end, &entry);
+        if (entry < 0) {
           break;
         }
-        ++expected;
+        flown.insert(entry);
+        check_task_point(task_lines_[static_cast<std::size_t>(entry)], end);
+      }
+      for (std::size_t q = 0; q < task_lines_.size() && q < kTaskTableCapacity; ++q) {
+        const TaskLine& task = task_lines_[q];
+        if (task.letter != letter || flown.count(static_cast<int>(q)) != 0) {
+          continue;
+        }
+        int entry = -1;
+        instrument_task_point(letter, task.number, &entry);
+        const std::string task_name(1, static_cast<char>('A' + letter));
+        if (entry >= 0 && entry != static_cast<int>(q)) {
+          const TaskLine& used = task_lines_[static_cast<std::size_t>(entry)];
+          add(task.line, Severity::error,
+              "task point " + task_key(letter, task.number) +
+                  " is never flown: the instrument takes line " + std::to_string(used.line) + " (" +
+                  in_quotes(trim_right(record(used.record).code.view())) + ") for it");
+        } else if (end == 0) {
+          add(task.line, Severity::error,
+              "task " + task_name + " has no point 0: the instrument cannot start it");
+        } else {
+          add(task.line, Severity::error,
+              "task " + task_name + " has no point " + std::to_string(end) +
+                  ": the task ends after point " + std::to_string(end - 1) +
+                  " and this point is never flown");
+        }
       }
     }
   }
 
-  void check_task_point(const TaskLine& task) {
+  // A task line as the instrument flies it: as point `number` of its task.
+  void check_task_point(const TaskLine& task, int number) {
     const TurnpointRecord& stored = record(task.record);
-    const std::string key = task_key(task.letter, task.number);
+    const std::string key = task_key(task.letter, number);
     const std::string_view turnpoint_field = trim_right(extract_field(file_line(task).loaded, 2));
     if (turnpoint_field.size() > kCodeWidth) {
       add(task.line, Severity::warning,
@@ -513,7 +514,7 @@ class Checker {
               " is compared by its first four "
               "characters");
     }
-    const int point = instrument_task_point(task.letter, task.number);
+    const int point = instrument_task_point(task.letter, number);
     if (point < 0) {
       add(task.line, Severity::error,
           "task point " + key + ": no turnpoint has the code " +
@@ -526,7 +527,7 @@ class Checker {
               ", which is not a turnpoint");
       return;
     }
-    if (task.number == 0) {
+    if (number == 0) {
       return;
     }
     const std::string_view leg_field = trim_right(extract_field(file_line(task).loaded, 3));
@@ -550,7 +551,7 @@ class Checker {
               km_text(leg));
       return;
     }
-    const int previous = instrument_task_point(task.letter, task.number - 1);
+    const int previous = instrument_task_point(task.letter, number - 1);
     if (previous < 0 || kind_of(previous) != LineKind::turnpoint) {
       return;
     }

@@ -74,12 +74,17 @@ std::string cut(std::string text, std::size_t width) {
   return text;
 }
 
-// A name the alphabet page can offer: names sorting behind the list's fillers ("ZZZZZZZZZZZZ"),
-// such as names starting with a lower-case or accented letter or with "Ze", are written in
-// capitals from the front until they no longer do.
+// A name the alphabet page can offer: a name sorting behind the list's fillers
+// ("ZZZZZZZZZZZZ"), such as one starting with a lower-case or accented letter or with "Ze", gets
+// a plain capital first letter, and when that is not enough is written in plain capitals.
 std::string listable_name(std::string name) {
-  for (std::size_t i = 0; i < name.size() && sorts_before(kListPlaceholder, name); ++i) {
-    name[i] = plain_capital(static_cast<unsigned char>(name[i]));
+  if (!name.empty() && sorts_before(kListPlaceholder, name)) {
+    name[0] = plain_capital(static_cast<unsigned char>(name[0]));
+  }
+  if (sorts_before(kListPlaceholder, name)) {
+    for (char& c : name) {
+      c = plain_capital(static_cast<unsigned char>(c));
+    }
   }
   return name;
 }

@@ -213,9 +213,6 @@ void read_cup(std::string_view bytes, WaypointSource& source) {
         task.line = number;
         task.name = fields[0];
         task.points.assign(fields.begin() + 1, fields.end());
-        while (!task.points.empty() && task.points.back().empty()) {
-          task.points.pop_back();
-        }
         source.tasks.push_back(task);
       }
       continue;

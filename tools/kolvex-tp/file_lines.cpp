@@ -1,5 +1,7 @@
 #include "tools/kolvex-tp/file_lines.h"
 
+#include <algorithm>
+
 namespace kolvex::tp {
 
 FileLines split_as_loader(std::string_view bytes) {
@@ -7,7 +9,9 @@ FileLines split_as_loader(std::string_view bytes) {
   constexpr char kDosEndOfFile = 0x1A;
   const std::size_t end_of_file = bytes.find(kDosEndOfFile);
   const std::size_t limit = end_of_file == std::string_view::npos ? bytes.size() : end_of_file;
-  file.dos_end_offset = limit;
+  file.dos_end_line =
+      1 + static_cast<int>(
+              std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(limit), '\n'));
   if (limit < bytes.size()) {
     const std::string_view after = bytes.substr(limit + 1);
     file.text_after_dos_end = after.find_first_not_of("\r\n\x1a") != std::string_view::npos;

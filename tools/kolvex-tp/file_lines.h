@@ -24,7 +24,7 @@ struct FileLine {
 struct FileLines {
   std::vector<FileLine> lines;
   int records = 0;                  // records the loader reads, stored or not
-  std::size_t dos_end_offset = 0;   // offset of a DOS end-of-file byte, or the file's size
+  int dos_end_line = 0;             // the line a DOS end-of-file byte stands on
   bool text_after_dos_end = false;  // something other than line ends follows that byte
 };
 

@@ -39,11 +39,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string output;
   std::string messages;
   kolvex::tp::legs_of(bytes, input_path(), output, messages);
+  static const std::string converted_path = input_path() + ".converted";
   for (bool gpx : {false, true}) {
     messages.clear();
+    output.clear();
     kolvex::tp::convert_bytes(bytes, gpx, "fuzz", kolvex::tp::ConvertOptions{}, output, messages);
-    if (messages.find("internal error") != std::string::npos) {
-      std::fputs(messages.c_str(), stderr);
+    if (output.empty()) {
+      continue;
+    }
+    std::FILE* converted = std::fopen(converted_path.c_str(), "wb");
+    if (converted == nullptr) {
+      continue;
+    }
+    std::fwrite(output.data(), 1, output.size(), converted);
+    std::fclose(converted);
+    kolvex::tp::CheckReport converted_report;
+    if (kolvex::tp::check_turnpoint_file(converted_path, converted_report, error) &&
+        converted_report.errors > 0) {
+      std::fputs(kolvex::tp::format_report(converted_report, "converted").c_str(), stderr);
       std::abort();
     }
   }

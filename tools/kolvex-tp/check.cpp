@@ -376,7 +376,7 @@ class Checker {
       auto on_list = listed.find(name);
       if (on_list != listed.end() && on_list->second > 0) {
         --on_list->second;
-      } else if (sorts_before(kListPlaceholder, name)) {
+      } else if (sorts_behind_list_fillers(name)) {
         add(line_of(index), Severity::warning,
             "name " + in_quotes(trim_right(name)) + " sorts behind the list's fillers " +
                 "(ZZZZZZZZZZZZ): the alphabet page never offers it; start it with a capital " +
@@ -580,6 +580,11 @@ class Checker {
 };
 
 }  // namespace
+
+bool sorts_behind_list_fillers(std::string_view name) {
+  // std::string_view compares its characters as unsigned bytes.
+  return std::string_view(kListPlaceholder) < name;
+}
 
 bool read_file(const std::string& path, std::string& bytes, std::string& error) {
   std::error_code ignored;

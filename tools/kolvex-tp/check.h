@@ -37,6 +37,10 @@ bool check_turnpoint_file(const std::string& path, CheckReport& report, std::str
 // The diagnostics as "NAME:LINE: error: ..." lines and a closing summary line.
 std::string format_report(const CheckReport& report, std::string_view name);
 
+// Whether the alphabetic list sorts the 12-character name behind its fillers ("ZZZZZZZZZZZZ"),
+// byte by byte, where the alphabet page never offers it.
+bool sorts_behind_list_fillers(std::string_view name);
+
 // Reads a whole file. False, with the reason in `error`, when it cannot be read.
 bool read_file(const std::string& path, std::string& bytes, std::string& error);
 

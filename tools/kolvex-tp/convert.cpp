@@ -78,10 +78,10 @@ std::string cut(std::string text, std::size_t width) {
 // ("ZZZZZZZZZZZZ"), such as one starting with a lower-case or accented letter or with "Ze", gets
 // a plain capital first letter, and when that is not enough is written in plain capitals.
 std::string listable_name(std::string name) {
-  if (!name.empty() && sorts_before(kListPlaceholder, name)) {
+  if (!name.empty() && sorts_behind_list_fillers(name)) {
     name[0] = plain_capital(static_cast<unsigned char>(name[0]));
   }
-  if (sorts_before(kListPlaceholder, name)) {
+  if (sorts_behind_list_fillers(name)) {
     for (char& c : name) {
       c = plain_capital(static_cast<unsigned char>(c));
     }

@@ -1,6 +1,7 @@
 #include "gauge/face.h"
 
 #include "gauge/navigator_state.h"
+#include "host/floating_point.h"
 #include "host/services.h"
 #include "interface/buttons.h"
 #include "interface/page_text.h"
@@ -153,12 +154,14 @@ ELEMENT_HEADER* root() {
 }  // namespace
 
 void KOLVEX_HOSTCALL gauge_query() {
+  const FloatingPointGuard guard;
   if (PANELS* services = panel_services()) {
     services->element_list_query(root());
   }
 }
 
 void KOLVEX_HOSTCALL gauge_install(std::uint32_t argument) {
+  const FloatingPointGuard guard;
   if (PANELS* services = panel_services()) {
     services->element_list_install(root(), argument);
     services->mouse_list_install(mouse_rects, &gauge_header, &face_image.image_size);
@@ -167,6 +170,7 @@ void KOLVEX_HOSTCALL gauge_install(std::uint32_t argument) {
 }
 
 void KOLVEX_HOSTCALL gauge_initialize() {
+  const FloatingPointGuard guard;
   initialize_module_vars();
   if (PANELS* services = panel_services()) {
     services->element_list_initialize(root());
@@ -174,12 +178,14 @@ void KOLVEX_HOSTCALL gauge_initialize() {
 }
 
 void KOLVEX_HOSTCALL gauge_update() {
+  const FloatingPointGuard guard;
   if (PANELS* services = panel_services()) {
     services->element_list_update(root());
   }
 }
 
 void KOLVEX_HOSTCALL gauge_generate(std::uint32_t argument) {
+  const FloatingPointGuard guard;
   if (PANELS* services = panel_services()) {
     services->element_list_generate(root(), argument);
   }
@@ -188,12 +194,14 @@ void KOLVEX_HOSTCALL gauge_generate(std::uint32_t argument) {
 }
 
 void KOLVEX_HOSTCALL gauge_draw() {
+  const FloatingPointGuard guard;
   if (PANELS* services = panel_services()) {
     services->element_list_plot(root());
   }
 }
 
 void KOLVEX_HOSTCALL gauge_kill() {
+  const FloatingPointGuard guard;
   if (PANELS* services = panel_services()) {
     services->mouse_list_unregister(mouse_rects, &gauge_header);
     services->element_list_kill(root());

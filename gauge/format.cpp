@@ -204,7 +204,7 @@ class BigNumber {
 // value, ties away from zero. Writes integer digits, then the point and fraction when
 // precision > 0, into text and returns its length.
 std::size_t fixed_digits(double value, int precision, char* text, std::size_t capacity) {
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(std::fabs(value));
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value) & ~(std::uint64_t{1} << 63);
   const int exponent_field = static_cast<int>(bits >> 52);
   std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
   int exponent = -1074;

@@ -3,12 +3,17 @@
 
 #include "gauge/face.h"
 #include "gauge/update_cycle.h"
+#include "host/floating_point.h"
 #include "host/panel.h"
 
 namespace {
 
-void KOLVEX_HOSTCALL module_init() {}
-void KOLVEX_HOSTCALL module_deinit() {}
+void KOLVEX_HOSTCALL module_init() {
+  const kolvex::FloatingPointGuard guard;
+}
+void KOLVEX_HOSTCALL module_deinit() {
+  const kolvex::FloatingPointGuard guard;
+}
 
 const auto module_loaded = std::chrono::steady_clock::now();
 bool host_drives_clock = false;
@@ -28,6 +33,7 @@ KOLVEX_EXPORT IMPORT_TABLE ImportTable = {
 };
 
 KOLVEX_EXPORT void kolvex_set_clock_ms(std::int32_t milliseconds) {
+  const kolvex::FloatingPointGuard guard;
   host_drives_clock = true;
   host_clock_ms = milliseconds;
 }

@@ -8,6 +8,7 @@
 #include "database/task_table.h"
 #include "database/turnpoint_store.h"
 #include "gauge/navigator_state.h"
+#include "host/floating_point.h"
 
 namespace kolvex {
 namespace {
@@ -186,6 +187,7 @@ void switch_on() {
 }  // namespace
 
 std::uint32_t KOLVEX_HOSTCALL on_button_handler(PIXPOINT*, std::uint32_t flags) {
+  const FloatingPointGuard guard;
   if (navigator.power_on == 1) {
     navigator.power_on = 0;
   } else {
@@ -195,6 +197,7 @@ std::uint32_t KOLVEX_HOSTCALL on_button_handler(PIXPOINT*, std::uint32_t flags) 
 }
 
 std::uint32_t KOLVEX_HOSTCALL go_button_handler(PIXPOINT*, std::uint32_t flags) {
+  const FloatingPointGuard guard;
   switch (navigator.page) {
     case kLastPointPage:
       navigator.on_task = 0;
@@ -253,6 +256,7 @@ std::uint32_t KOLVEX_HOSTCALL go_button_handler(PIXPOINT*, std::uint32_t flags) 
 }
 
 std::uint32_t KOLVEX_HOSTCALL left_button_handler(PIXPOINT*, std::uint32_t flags) {
+  const FloatingPointGuard guard;
   if (in_selection_mode()) {
     if (navigator.task_point_number > 0) {
       --navigator.task_point_number;
@@ -268,6 +272,7 @@ std::uint32_t KOLVEX_HOSTCALL left_button_handler(PIXPOINT*, std::uint32_t flags
 }
 
 std::uint32_t KOLVEX_HOSTCALL right_button_handler(PIXPOINT*, std::uint32_t flags) {
+  const FloatingPointGuard guard;
   if (in_selection_mode()) {
     if (navigator.task_point_number < kLastBrowsedPointNumber) {
       ++navigator.task_point_number;
@@ -283,6 +288,7 @@ std::uint32_t KOLVEX_HOSTCALL right_button_handler(PIXPOINT*, std::uint32_t flag
 }
 
 std::uint32_t KOLVEX_HOSTCALL up_button_handler(PIXPOINT*, std::uint32_t flags) {
+  const FloatingPointGuard guard;
   switch (navigator.page) {
     case kPositionPage:
       if (navigator.cursor > 0) {
@@ -326,6 +332,7 @@ std::uint32_t KOLVEX_HOSTCALL up_button_handler(PIXPOINT*, std::uint32_t flags) 
 }
 
 std::uint32_t KOLVEX_HOSTCALL down_button_handler(PIXPOINT*, std::uint32_t flags) {
+  const FloatingPointGuard guard;
   switch (navigator.page) {
     case kPositionPage:
       if (navigator.cursor < 2) {

@@ -8,6 +8,7 @@
 #include "gauge/face.h"
 #include "gauge/navigator_state.h"
 #include "gauge/update_cycle.h"
+#include "host/floating_point.h"
 #include "host/services.h"
 
 namespace kolvex {
@@ -216,6 +217,7 @@ void compose_page_text() {
 }  // namespace
 
 double KOLVEX_HOSTCALL first_line_callback(MODULE_VAR* source) {
+  const FloatingPointGuard guard;
   update_cycle();
   if (is_on()) {
     compose_page_text();
@@ -226,6 +228,7 @@ double KOLVEX_HOSTCALL first_line_callback(MODULE_VAR* source) {
 }
 
 double KOLVEX_HOSTCALL second_line_callback(MODULE_VAR* source) {
+  const FloatingPointGuard guard;
   if (!is_on()) {
     write_element_text(second_line, "");
     return source_value(source);
@@ -255,10 +258,12 @@ double KOLVEX_HOSTCALL second_line_callback(MODULE_VAR* source) {
 }
 
 double KOLVEX_HOSTCALL steer_icon_callback(MODULE_VAR*) {
+  const FloatingPointGuard guard;
   return is_on() ? navigator.steer_frame : 0;
 }
 
 double KOLVEX_HOSTCALL label_icon_callback(MODULE_VAR*) {
+  const FloatingPointGuard guard;
   navigator.label_frame = 0;
   if (!is_on()) {
     return 0;
@@ -276,26 +281,31 @@ double KOLVEX_HOSTCALL label_icon_callback(MODULE_VAR*) {
 }
 
 double KOLVEX_HOSTCALL left_readout_callback(MODULE_VAR* source) {
+  const FloatingPointGuard guard;
   write_element_text(left_readout, is_on() ? readouts.bearing_text.view() : std::string_view(""));
   return source_value(source);
 }
 
 double KOLVEX_HOSTCALL track_icon_callback(MODULE_VAR*) {
+  const FloatingPointGuard guard;
   return is_on() ? 1 : 0;
 }
 
 double KOLVEX_HOSTCALL right_readout_callback(MODULE_VAR* source) {
+  const FloatingPointGuard guard;
   write_element_text(right_readout, is_on() ? readouts.track_text.view() : std::string_view(""));
   return source_value(source);
 }
 
 double KOLVEX_HOSTCALL distance_icon_callback(MODULE_VAR*) {
+  const FloatingPointGuard guard;
   return is_on() ? 1 : 0;
 }
 
 // The distance text is split by position: three characters of whole units, the point, the
 // tenths digit. Only the solution's five-character layout can be split so.
 double KOLVEX_HOSTCALL distance_readout_callback(MODULE_VAR* source) {
+  const FloatingPointGuard guard;
   const std::string_view distance = readouts.distance_text;
   if (is_on() && distance.size() == 5) {
     write_element_text(distance_readout, distance.substr(0, 3));
@@ -310,6 +320,7 @@ double KOLVEX_HOSTCALL distance_readout_callback(MODULE_VAR* source) {
 }
 
 double KOLVEX_HOSTCALL satellite_icon_callback(MODULE_VAR*) {
+  const FloatingPointGuard guard;
   return is_on() ? 1 : 0;
 }
 

@@ -46,7 +46,7 @@ void update_position_readouts() {
   const double latitude = lookup_host_var(HostVar::latitude);
   const char north_south = latitude >= 0.0 ? 'N' : 'S';
   navigator.aircraft_lat_min = latitude / kLatitudeUnitsPerMinute;
-  const double lat_abs = std::fabs(navigator.aircraft_lat_min);
+  const double lat_abs = magnitude(navigator.aircraft_lat_min);
   const double lat_degrees = std::trunc(lat_abs / 60.0);
   compose_position(readouts.latitude_text, lat_degrees, lat_abs - 60.0 * lat_degrees, north_south);
 

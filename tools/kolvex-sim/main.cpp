@@ -19,6 +19,7 @@
 
 namespace {
 
+constexpr int kProblem = 1;
 constexpr int kBadInput = 2;
 constexpr int kReplayFrameMs = 1000;
 
@@ -53,6 +54,10 @@ constexpr const char* kHelp =
     "  --map FILE.png                at the end, a map of the flight: track, turnpoints, task\n"
     "                                legs and what the instrument showed\n"
     "  --interactive                 fly with the keyboard on a terminal (not on Windows)\n"
+    "  --hostile-fpu                 call the module with the floating-point environment some\n"
+    "                                simulators leave (x87 single precision, rounding down,\n"
+    "                                exceptions unmasked) and stop with status 1 when a call\n"
+    "                                does not give it back unchanged (Windows builds only)\n"
     "\n"
     "Scenario commands, one a line (# starts a comment):\n"
     "  position LAT LON | altitude M | units N | wind KNOTS DEGREES | var ID VALUE\n"
@@ -62,7 +67,8 @@ constexpr const char* kHelp =
     "  replay FILE.igc [SPEEDUP] [from hh:mm:ss] [until hh:mm:ss]\n"
     "  render FILE.png | face | show | files | generate | say TEXT | summary\n"
     "\n"
-    "Exit status: 0 done, 2 bad usage or a file that cannot be used.\n";
+    "Exit status: 0 done, 1 the module changed the host's floating-point environment, 2 bad\n"
+    "usage or a file that cannot be used.\n";
 
 int usage(const std::string& problem) {
   return fail(problem + "\n" + kUsage + "(kolvex-sim --help tells more)");
@@ -97,6 +103,7 @@ int main(int argc, char** argv) {
   std::string scenario_path;
   sim::CockpitOptions cockpit_options;
   bool interactive = false;
+  bool hostile_fpu = false;
   std::string replay_path;
   std::filesystem::path map_path;
   for (int i = 1; i < argc; ++i) {
@@ -110,6 +117,10 @@ int main(int argc, char** argv) {
         return usage(std::string(argument) + " needs a value");
       }
       (argument == "--map" ? map_path : cockpit_options.change_folder) = std::string(argv[++i]);
+      continue;
+    }
+    if (argument == "--hostile-fpu") {
+      hostile_fpu = true;
       continue;
     }
     if (argument == "--watch" || argument == "--interactive") {
@@ -213,6 +224,18 @@ int main(int argc, char** argv) {
   const std::unique_ptr<host::BitmapSource> bitmaps = module->bitmaps();
   {
     host::PanelHost host;
+    if (hostile_fpu && !host.use_hostile_floating_point()) {
+      return usage("--hostile-fpu: only the Windows builds guard their floating-point environment");
+    }
+    // The first call into the module that changed the host's environment ends the run.
+    const auto environment_kept = [&host] {
+      if (host.floating_point_fault().empty()) {
+        return true;
+      }
+      std::fflush(stdout);
+      std::fprintf(stderr, "kolvex-sim: %s\n", host.floating_point_fault().c_str());
+      return false;
+    };
     host.set_bitmap_source(bitmaps.get());
     host.attach(linkage, imports, set_clock);
     host.install(0);
@@ -236,7 +259,11 @@ int main(int argc, char** argv) {
       if (words.size() == 2 && words[0] == "press" && (words[1] == "on" || words[1] == "on\r")) {
         tp::note_on_press(stderr);
       }
-      if (!cockpit.run_line(line, error)) {
+      const bool ran = cockpit.run_line(line, error);
+      if (!environment_kept()) {
+        return kProblem;
+      }
+      if (!ran) {
         return fail(scenario_path + ":" + std::to_string(line_number) + ": " + error);
       }
     }
@@ -253,6 +280,9 @@ int main(int argc, char** argv) {
       }
       if (!cockpit.replay_log(replay_path, error)) {
         return fail(error);
+      }
+      if (!environment_kept()) {
+        return kProblem;
       }
       print(cockpit.summary());
     }
@@ -271,6 +301,9 @@ int main(int argc, char** argv) {
                    map_path.string().c_str());
     }
     host.kill();
+    if (!environment_kept()) {
+      return kProblem;
+    }
   }
   std::fflush(stdout);
   return 0;

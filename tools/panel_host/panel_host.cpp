@@ -1,8 +1,12 @@
 #include "tools/panel_host/panel_host.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <type_traits>
+
+#include "host/floating_point.h"
 
 namespace kolvex::host {
 
@@ -38,7 +42,71 @@ int frame_from(double value) {
   return static_cast<int>(value);
 }
 
+#if KOLVEX_GUARDS_FLOATING_POINT
+// Single precision, rounding down, invalid, divide-by-zero and overflow unmasked; no flags.
+constexpr FloatingPointEnvironment kHostileEnvironment = {{0x0472, 0, 0, 0, 0, 0, 0}, 0x3900};
+
+std::string hex(unsigned value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%04x", value);
+  return text;
+}
+
+// What differs between the environment the host called in and the one the call left.
+std::string environment_changes(const FloatingPointEnvironment& before,
+                                const FloatingPointEnvironment& after) {
+  std::string changes;
+  const auto compare = [&](const char* name, unsigned was, unsigned now) {
+    if (was != now) {
+      changes += std::string(changes.empty() ? "" : ", ") + name + " " + hex(now) + " (was " +
+                 hex(was) + ")";
+    }
+  };
+  compare("x87 control word", before.x87_control(), after.x87_control());
+  compare("x87 exception flags", before.x87_status() & kX87StatusFlags,
+          after.x87_status() & kX87StatusFlags);
+  compare("MXCSR", before.mxcsr, after.mxcsr);
+  return changes;
+}
+#endif
+
 }  // namespace
+
+template <typename Call>
+auto PanelHost::into_module(const char* what, Call call) {
+#if KOLVEX_GUARDS_FLOATING_POINT
+  if (hostile_floating_point_) {
+    const FloatingPointEnvironment own = read_floating_point_environment();
+    const auto check = [&] {
+      const std::string changes =
+          environment_changes(kHostileEnvironment, read_floating_point_environment());
+      load_floating_point_environment(own);
+      if (!changes.empty() && floating_point_fault_.empty()) {
+        floating_point_fault_ =
+            std::string(what) + " changed the host's floating-point " + "environment: " + changes;
+      }
+    };
+    load_floating_point_environment(kHostileEnvironment);
+    if constexpr (std::is_void_v<decltype(call())>) {
+      call();
+      check();
+      return;
+    } else {
+      const auto result = call();
+      check();
+      return result;
+    }
+  }
+#else
+  (void)what;
+#endif
+  return call();
+}
+
+bool PanelHost::use_hostile_floating_point() {
+  hostile_floating_point_ = KOLVEX_GUARDS_FLOATING_POINT != 0;
+  return hostile_floating_point_;
+}
 
 struct Services {
   static PanelHost& host() { return *PanelHost::current(); }
@@ -94,12 +162,14 @@ struct Services {
         auto* string = reinterpret_cast<ELEMENT_STRING*>(element);
         if (string->update_cb != nullptr) {
           string->source_var[0].var_value = host().var(string->source_var[0].id);
-          string->update_cb(&string->source_var[0]);
+          host().into_module("a string element's callback",
+                             [&] { return string->update_cb(&string->source_var[0]); });
         }
       } else if (element->element_type == ELEMENT_TYPE_ICON) {
         auto* icon = reinterpret_cast<ELEMENT_ICON*>(element);
         if (icon->update_cb != nullptr) {
-          const int frame = frame_from(icon->update_cb(&icon->source_var));
+          const int frame = frame_from(host().into_module(
+              "an icon's callback", [&] { return icon->update_cb(&icon->source_var); }));
           icon->current_frame = frame;
           host().frames_[element] = frame;
         }
@@ -204,31 +274,31 @@ void PanelHost::attach(GAUGESLINKAGE* linkage, IMPORT_TABLE* imports,
 }
 
 void PanelHost::query() {
-  gauge().query_routine();
+  into_module("the query routine", [&] { gauge().query_routine(); });
 }
 void PanelHost::install(std::uint32_t argument) {
-  gauge().install_routine(argument);
+  into_module("the install routine", [&] { gauge().install_routine(argument); });
 }
 void PanelHost::initialize() {
-  gauge().initialize_routine();
+  into_module("the initialize routine", [&] { gauge().initialize_routine(); });
 }
 void PanelHost::update() {
-  gauge().update_routine();
+  into_module("the update routine", [&] { gauge().update_routine(); });
 }
 void PanelHost::generate(std::uint32_t argument) {
-  gauge().generate_routine(argument);
+  into_module("the generate routine", [&] { gauge().generate_routine(argument); });
 }
 void PanelHost::draw() {
-  gauge().draw_routine();
+  into_module("the draw routine", [&] { gauge().draw_routine(); });
 }
 void PanelHost::kill() {
-  gauge().kill_routine();
+  into_module("the kill routine", [&] { gauge().kill_routine(); });
 }
 
 void PanelHost::set_clock(std::int32_t milliseconds) {
   clock_ms_ = milliseconds;
   if (set_clock_ != nullptr) {
-    set_clock_(milliseconds);
+    into_module("kolvex_set_clock_ms", [&] { set_clock_(milliseconds); });
   }
 }
 
@@ -256,7 +326,8 @@ bool PanelHost::click(int x, int y) {
     if (x >= left && x < left + box.size_x && y >= top && y < top + box.size_y &&
         (rect->mouse_flags & MOUSE_LEFTSINGLE) != 0 && rect->mouse_function != nullptr) {
       PIXPOINT point{x - left, y - top};
-      rect->mouse_function(&point, MOUSE_LEFTSINGLE);
+      into_module("a mouse handler",
+                  [&] { return rect->mouse_function(&point, MOUSE_LEFTSINGLE); });
       return true;
     }
   }

@@ -116,6 +116,17 @@ class PanelHost {
   // The frame an icon's callback returned at the last update.
   int frame_of(std::size_t child_index) const;
 
+  // From now on every call into the module (gauge routines, element callbacks, mouse handlers,
+  // the clock) is made in the floating-point environment some simulators' processes leave: the
+  // x87 unit at single precision, both units rounding toward minus infinity, invalid,
+  // divide-by-zero and overflow exceptions unmasked. Each call must give that environment back
+  // unchanged; the host's own work runs in its own environment as before. False, and nothing
+  // changes, where the module does not guard its environment (builds other than Windows).
+  bool use_hostile_floating_point();
+  // What the first call into the module changed of the hostile environment; empty while none
+  // did.
+  const std::string& floating_point_fault() const { return floating_point_fault_; }
+
   // What the module asked of the host, one line per service call ("initialize_var 61", ...).
   const std::vector<std::string>& calls() const { return calls_; }
   void clear_calls() { calls_.clear(); }
@@ -128,6 +139,9 @@ class PanelHost {
   friend struct Services;
   void log(std::string line) { calls_.push_back(std::move(line)); }
   ELEMENT_HEADER* root() const { return gauge().elements_list[0]; }
+  // Makes one call into the module's code, in the hostile environment when that is on.
+  template <typename Call>
+  auto into_module(const char* what, Call call);
 
   static PanelHost* current_;
   GAUGESLINKAGE* linkage_ = nullptr;
@@ -141,6 +155,8 @@ class PanelHost {
   std::vector<std::string> calls_;
   MOUSERECT* mouse_list_ = nullptr;
   std::int32_t clock_ms_ = 0;
+  bool hostile_floating_point_ = false;
+  std::string floating_point_fault_;
 };
 
 // A module variable's value as the host computes it for an aircraft position in decimal

@@ -38,7 +38,9 @@ string(CONCAT readme
   "kolvex.gau    the gauge: into the simulator's Gauges folder\r\n"
   "KOL-VEX.dat   an example turnpoint file: into the simulator's main folder\r\n"
   "kolvex-sim.exe  plays the simulator's panel system for the gauge, for trying it without "
-  "the simulator (kolvex-sim --help)\r\n")
+  "the simulator (kolvex-sim --help)\r\n"
+  "kolvex-tp.exe   checks a KOL-VEX.dat as the instrument reads it, makes one from SeeYou .cup "
+  "or GPX waypoints, measures task legs (turnpoint-file.html, kolvex-tp --help)\r\n")
 file(WRITE ${CMAKE_BINARY_DIR}/pages/README.txt "${readme}")
 
 install(TARGETS kolvex LIBRARY DESTINATION . RUNTIME DESTINATION .)
@@ -50,6 +52,9 @@ endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/examples/KOL-VEX.dat ${html_files}
               ${CMAKE_BINARY_DIR}/pages/README.txt DESTINATION .)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/guide DESTINATION . FILES_MATCHING PATTERN "*.png")
+if(TARGET kolvex-tp AND EXISTS "${KOLVEX_EXPAT_COPYING}")
+  install(FILES ${KOLVEX_EXPAT_COPYING} DESTINATION . RENAME expat-COPYING.txt)
+endif()
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME kolvex)

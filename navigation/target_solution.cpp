@@ -153,14 +153,12 @@ const TurnpointRecord* target_record() {
   return &turnpoint_store.records[index];
 }
 
-// Kept out of line, so that every caller gets the very same bits on any floating-point unit.
-[[gnu::noinline]] GroundPosition read_shown_position(std::string_view latitude,
-                                                     std::string_view longitude) {
+GroundPosition read_shown_position(std::string_view latitude, std::string_view longitude) {
   return {read_coordinate(latitude, kLatitudeLayout, DecimalTest::point_anywhere),
           read_coordinate(longitude, kLongitudeLayout, DecimalTest::point_anywhere)};
 }
 
-[[gnu::noinline]] TargetSolution solve_to_position(GroundPosition position) {
+TargetSolution solve_to_position(GroundPosition position) {
   const Solution solution = solve_from_aircraft({position.lat_min, position.lon_min});
   return {solution.distance_km, solution.direction_deg};
 }

@@ -3,6 +3,7 @@
 # turnpoint file, and the pages with every picture they show.
 #   cmake -DCPACK=... -DBINARY_DIR=... -DWORK_DIR=... -DSOURCE_DIR=... -DOBJDUMP=...
 #         -DWRESTOOL=... -DFORMAT=... -DPROGRAMS=kolvex-sim,... -DPAGES=guide,...
+#         [-DEXPAT_COPYING=PATH, when a program contains expat]
 #         -P check_package.cmake
 string(REPLACE "," ";" PROGRAMS "${PROGRAMS}")
 string(REPLACE "," ";" PAGES "${PAGES}")
@@ -36,6 +37,9 @@ foreach(program IN LISTS PROGRAMS)
     list(APPEND failures "${program}.exe is missing")
   endif()
 endforeach()
+if(EXPAT_COPYING AND NOT EXISTS ${root}/expat-COPYING.txt)
+  list(APPEND failures "expat-COPYING.txt is missing: kolvex-tp.exe contains expat")
+endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${root}/KOL-VEX.dat
                         ${SOURCE_DIR}/examples/KOL-VEX.dat RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

@@ -60,6 +60,12 @@ pictures=$(ls changes | wc -l)
 [ "$pictures" -ge 3 ] && [ "$pictures" -le 6 ] ||
   problem "$pictures pictures at changes of page or text: $(ls changes)"
 
+# The switch-on at the log's start warns, as a pressed ON does, when KOL-VEX.dat is missing.
+mkdir empty
+(cd empty && "$sim" --replay ../north.igc > replay.txt 2> replay.err)
+grep -q "switched on without KOL-VEX.dat" empty/replay.err ||
+  problem "no warning of the missing turnpoint file: $(cat empty/replay.err)"
+
 # A scenario that switches on itself gets no second press.
 printf 'press on\n' > on.scenario
 "$sim" --replay north.igc on.scenario > on.txt 2> on.err

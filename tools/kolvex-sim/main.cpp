@@ -275,8 +275,8 @@ int main(int argc, char** argv) {
       if (switched_on) {
         std::fflush(stdout);
         std::fprintf(stderr,
-                     "kolvex-sim: the instrument was off at the start of the log: pressed ON "
-                     "(it shows the home point of KOL-VEX.dat)\n");
+                     "kolvex-sim: the instrument was off at the start of the log: pressed ON\n");
+        tp::note_on_press(stderr);
       }
       if (!cockpit.replay_log(replay_path, error)) {
         return fail(error);

@@ -70,8 +70,12 @@ class TurnpointLines {
       const std::size_t first = begin_ + kept_bytes - loaded;
       line = std::string_view(block + first, loaded);
       if (nul_ < first + loaded) {
-        if (nul_ >= first) {
-          line = line.substr(0, nul_ - first);
+        // The loaded part ends at its own first NUL byte; the line's first one may lie in front
+        // of it, in the part not loaded.
+        const void* cut = nul_ >= first ? block + nul_ : std::memchr(block + first, '\0', loaded);
+        if (cut != nullptr) {
+          line = line.substr(
+              0, static_cast<std::size_t>(static_cast<const char*>(cut) - (block + first)));
         }
         begin_ += scanned + 1;
         find_nul();

@@ -160,9 +160,15 @@ class FileGenerator {
       std::string front(
           static_cast<std::size_t>(std::max(0, length - static_cast<int>(text.size()))),
           static_cast<char>('a' + number(0, 25)));
-      for (int i = 0; i < 12 && !front.empty(); ++i) {  // commas and lone carriage returns
+      // Commas, lone carriage returns and NUL bytes in the part not loaded, and now and then a
+      // NUL byte in the part loaded too.
+      for (int i = 0; i < 12 && !front.empty(); ++i) {
+        static const char kOdd[] = {',', '\r', '\0'};
         front[static_cast<std::size_t>(number(0, static_cast<int>(front.size()) - 1))] =
-            chance(50) ? ',' : '\r';
+            kOdd[number(0, 2)];
+      }
+      if (chance(30)) {
+        text.insert(static_cast<std::size_t>(number(0, static_cast<int>(text.size()))), 1, '\0');
       }
       text = front + text;
     }

@@ -1,6 +1,7 @@
 // Every committed fuzz input replayed: the seed corpus, and each input the fuzzer ever found a
 // fault with (tests/faults/fuzz_findings, one file per finding, named after what it broke).
-// Natively the sanitizers watch the run; everywhere the frame after it must be sound.
+// Natively the sanitizers watch the run; everywhere the frame after it must be sound, and the
+// loader and the list builds must agree with their first versions, as in the fuzz target.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/database/oracle/database_oracle.h"
 #include "tests/faults/fault_fixture.h"
 #include "tests/support/instrument.h"
 #include "tools/fuzz/instrument_input.h"
@@ -55,6 +57,7 @@ TEST_P(FuzzInput, ReplaysSoundly) {
   const std::string input = testing::read_file(GetParam());
   ASSERT_NE(input, "<missing>");
   fuzz::play_input(host, input);
+  EXPECT_EQ(oracle::compare_load_and_builds(), "");
   host.frame();
   expect_sound_frame();
   // And the instrument still answers its buttons.

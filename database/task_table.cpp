@@ -3,10 +3,9 @@
 #include <climits>
 #include <string_view>
 
+#include "core/navigator_state.h"
+#include "core/read_number.h"
 #include "database/turnpoint_store.h"
-#include "gauge/face.h"
-#include "gauge/navigator_state.h"
-#include "gauge/read_number.h"
 #include "host/services.h"
 
 namespace kolvex {
@@ -37,13 +36,13 @@ bool entry_matches(const TaskEntry& entry, bool key_valid, const TaskKey& key) {
 }
 
 // Makes the first record whose code is the entry's turnpoint code the task point, and shows
-// its name on the second line. Without such a record nothing changes.
-void resolve_turnpoint(const TaskEntry& entry) {
+// its name in the line. Without such a record nothing changes.
+void resolve_turnpoint(const TaskEntry& entry, ELEMENT_STRING& line) {
   const int count = loaded_record_count();
   for (int index = 0; index < count; ++index) {
     const TurnpointRecord& record = turnpoint_store.records[index];
     if (record.code == entry.turnpoint_code.view()) {
-      write_element_text(second_line, record.name.view());
+      write_element_text(line, record.name.view());
       navigator.task_point_index = index;
       return;
     }
@@ -69,7 +68,7 @@ void build_task_table() {
   }
 }
 
-void find_task_point() {
+void find_task_point(ELEMENT_STRING& line) {
   TaskKey key;
   const bool key_valid = compose_key(key, navigator.task_point_number);
   for (const TaskEntry& entry : task_table.entries) {
@@ -77,12 +76,12 @@ void find_task_point() {
       navigator.task_point_index = kNoTaskPoint;
       continue;
     }
-    resolve_turnpoint(entry);
+    resolve_turnpoint(entry, line);
     return;
   }
 }
 
-void find_task_leg() {
+void find_task_leg(ELEMENT_STRING& line) {
   const int number = navigator.task_point_number;
   // INT_MIN has no predecessor; its key, cut to 3 characters, is the same either way.
   const int point = number == 0 ? 0 : (number == INT_MIN ? number : number - 1);
@@ -91,7 +90,7 @@ void find_task_leg() {
   for (const TaskEntry& entry : task_table.entries) {
     if (!entry_matches(entry, key_valid, key)) {
       navigator.task_point_index = kNoTaskPoint;
-      write_element_text(second_line, "");
+      write_element_text(line, "");
       readouts.distance_text.clear();
       continue;
     }
@@ -103,7 +102,7 @@ void find_task_leg() {
       leg /= kKmPerNauticalMile;
     }
     readouts.distance_text.assign_format("%5.1f", leg);
-    resolve_turnpoint(entry);
+    resolve_turnpoint(entry, line);
     return;
   }
 }

@@ -1,10 +1,11 @@
 // The task table: the task lines of the turnpoint file, looked up point by point.
 //
 // Reads: the store, navigator.task_letter, task_point_number, units, record_count. Writes: the
-// table, navigator.task_point_index, the second text line and readouts.distance_text.
+// table, navigator.task_point_index, the text line it is given and readouts.distance_text.
 #pragma once
 
-#include "gauge/fixed_text.h"
+#include "core/fixed_text.h"
+#include "host/panel.h"
 
 namespace kolvex {
 
@@ -29,10 +30,11 @@ extern TaskTable task_table;
 // Collects the task lines of the loaded records, in file order; the first 100 fit the table.
 void build_task_table();
 
-// Looks up point task_point_number of task task_letter.
-void find_task_point();
+// Looks up point task_point_number of task task_letter; its name goes into `line`.
+void find_task_point(ELEMENT_STRING& line);
 
-// Looks up point task_point_number - 1 (point 0 when the number is 0) and shows its leg.
-void find_task_leg();
+// Looks up point task_point_number - 1 (point 0 when the number is 0) and shows its leg; its
+// name goes into `line`, which is blanked while the lookup passes other tasks' points.
+void find_task_leg(ELEMENT_STRING& line);
 
 }  // namespace kolvex

@@ -7,10 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "database/pick_lists.h"
-#include "database/task_table.h"
-#include "gauge/navigator_state.h"
-#include "gauge/read_number.h"
+#include "core/navigator_state.h"
+#include "core/read_number.h"
 
 namespace kolvex {
 
@@ -258,11 +256,7 @@ std::string_view extract_field(std::string_view line, int n) {
   return line.substr(start, end == std::string_view::npos ? line.size() - start : end - start);
 }
 
-void load_turnpoints() {
-  load_turnpoints_from(kTurnpointFileName);
-}
-
-void load_turnpoints_from(const char* file_name) {
+void read_turnpoint_file(const char* file_name) {
   int count = 0;
   {
     TurnpointLines lines(file_name);
@@ -274,8 +268,6 @@ void load_turnpoints_from(const char* file_name) {
     }
   }
   navigator.record_count = count;
-  build_alphabetic_list();
-  build_task_table();
 }
 
 int loaded_record_count() {

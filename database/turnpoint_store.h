@@ -1,13 +1,11 @@
 // The turnpoint file "KOL-VEX.dat" and the fixed store of its records.
 //
-// Reads: the file in the working folder. Writes: the store, navigator.record_count, and (by
-// calling the builders in pick_lists.h and task_table.h) the alphabetic list,
-// navigator.alphabetic_count and the task table.
+// Reads: the file in the working folder. Writes: the store and navigator.record_count.
 #pragma once
 
 #include <string_view>
 
-#include "gauge/fixed_text.h"
+#include "core/fixed_text.h"
 
 namespace kolvex {
 
@@ -44,12 +42,9 @@ struct TargetFields {
 extern TurnpointStore turnpoint_store;
 extern TargetFields target_fields;
 
-// Reads "KOL-VEX.dat" into the store, sets record_count, then builds the alphabetic list and
-// the task table. A missing or unreadable file loads no record.
-void load_turnpoints();
-
-// The same from a file of any name: what the instrument would load from it.
-void load_turnpoints_from(const char* file_name);
+// Reads the turnpoint file of this name into the store and sets record_count. A missing or
+// unreadable file reads no record. Loading (selection/pick_lists.h) also builds the lists.
+void read_turnpoint_file(const char* file_name);
 
 // Field n (1 to 7) of a line without its line feed.
 std::string_view extract_field(std::string_view line, int n);

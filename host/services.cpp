@@ -3,6 +3,14 @@
 #include <cstring>
 #include <iterator>
 
+// Filled by the host with its service table before any gauge routine runs.
+extern "C" {
+KOLVEX_EXPORT IMPORT_TABLE ImportTable = {
+    {IMPORT_PANELS_ID, nullptr},
+    {0, nullptr},
+};
+}
+
 namespace kolvex {
 namespace {
 

@@ -4,11 +4,12 @@
 #include <limits>
 #include <utility>
 
-#include "database/pick_lists.h"
+#include "core/navigator_state.h"
 #include "database/task_table.h"
 #include "database/turnpoint_store.h"
-#include "gauge/navigator_state.h"
 #include "host/floating_point.h"
+#include "interface/face.h"
+#include "selection/pick_lists.h"
 
 namespace kolvex {
 namespace {
@@ -62,7 +63,7 @@ int last_distance_position() {
 void offer_next_task_point() {
   navigator.cursor = 0;
   raise_point_number();
-  find_task_point();
+  find_task_point(second_line);
   if (navigator.task_point_index != kNoTaskPoint) {
     select_record(navigator.task_point_index);
   }
@@ -160,7 +161,7 @@ void take_pick_as_target(int pick) {
 void start_task() {
   return_to_navigation();
   navigator.task_point_number = 0;
-  find_task_leg();
+  find_task_leg(second_line);
   if (navigator.task_point_index != kNoTaskPoint) {
     navigator.on_task = 1;
     navigator.last_point_index = navigator.target_index;
@@ -227,7 +228,7 @@ std::uint32_t KOLVEX_HOSTCALL go_button_handler(PIXPOINT*, std::uint32_t flags) 
         navigator.cursor = 1;
         navigator.task_letter = 0;
         navigator.task_point_number = 0;
-        find_task_leg();
+        find_task_leg(second_line);
       } else {
         navigator.page = kDeclarePage;
         navigator.cursor = 0;
@@ -261,7 +262,7 @@ std::uint32_t KOLVEX_HOSTCALL left_button_handler(PIXPOINT*, std::uint32_t flags
     if (navigator.task_point_number > 0) {
       --navigator.task_point_number;
     }
-    find_task_leg();
+    find_task_leg(second_line);
     return flags;
   }
   if (navigator.page > kPositionPage) {
@@ -277,7 +278,7 @@ std::uint32_t KOLVEX_HOSTCALL right_button_handler(PIXPOINT*, std::uint32_t flag
     if (navigator.task_point_number < kLastBrowsedPointNumber) {
       ++navigator.task_point_number;
     }
-    find_task_leg();
+    find_task_leg(second_line);
     return flags;
   }
   if (navigator.page < kTaskSelectionPage) {
@@ -316,7 +317,7 @@ std::uint32_t KOLVEX_HOSTCALL up_button_handler(PIXPOINT*, std::uint32_t flags) 
         if (navigator.task_letter > 0) {
           --navigator.task_letter;
         }
-        find_task_leg();
+        find_task_leg(second_line);
       }
       break;
     case kDeclarePage:
@@ -360,7 +361,7 @@ std::uint32_t KOLVEX_HOSTCALL down_button_handler(PIXPOINT*, std::uint32_t flags
         if (navigator.task_letter < kLastTaskLetter) {
           ++navigator.task_letter;
         }
-        find_task_leg();
+        find_task_leg(second_line);
       }
       break;
     case kDeclarePage:

@@ -3,13 +3,13 @@
 #include <cstddef>
 #include <string_view>
 
+#include "core/navigator_state.h"
+#include "cycle/update_cycle.h"
 #include "database/task_table.h"
 #include "database/turnpoint_store.h"
-#include "gauge/face.h"
-#include "gauge/navigator_state.h"
-#include "gauge/update_cycle.h"
 #include "host/floating_point.h"
 #include "host/services.h"
+#include "interface/face.h"
 
 namespace kolvex {
 namespace {

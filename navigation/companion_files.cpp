@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string_view>
 
-#include "gauge/fixed_text.h"
-#include "gauge/format.h"
-#include "gauge/navigator_state.h"
-#include "gauge/read_number.h"
+#include "core/fixed_text.h"
+#include "core/format.h"
+#include "core/navigator_state.h"
+#include "core/read_number.h"
 #include "navigation/target_solution.h"
 
 namespace kolvex {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "gauge/navigator_state.h"
-#include "gauge/whole_number.h"
+#include "core/navigator_state.h"
+#include "core/whole_number.h"
 #include "host/services.h"
 
 namespace kolvex {

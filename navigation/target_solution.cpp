@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "gauge/navigator_state.h"
-#include "gauge/read_number.h"
-#include "gauge/whole_number.h"
+#include "core/navigator_state.h"
+#include "core/read_number.h"
+#include "core/whole_number.h"
 
 namespace kolvex {
 namespace {

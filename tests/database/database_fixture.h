@@ -5,8 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/navigator_state.h"
 #include "database/turnpoint_store.h"
-#include "gauge/navigator_state.h"
+#include "selection/pick_lists.h"
 #include "tests/support/instrument.h"
 
 namespace kolvex::testing {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gauge/format.h"
+#include "core/format.h"
 #include "tests/database/database_fixture.h"
 #include "tests/database/oracle/database_oracle.h"
 

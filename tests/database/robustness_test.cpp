@@ -6,10 +6,11 @@
 #include <random>
 #include <string>
 
-#include "database/pick_lists.h"
+#include "core/navigator_state.h"
 #include "database/task_table.h"
 #include "database/turnpoint_store.h"
-#include "gauge/navigator_state.h"
+#include "interface/face.h"
+#include "selection/pick_lists.h"
 #include "tests/database/database_fixture.h"
 
 namespace kolvex {
@@ -56,8 +57,8 @@ TEST_F(ArbitraryFiles, StayWithinTheirBuffers) {
         navigator.task_letter = letter;
         navigator.task_point_number = number;
         navigator.units = static_cast<int>(random() % 3);
-        find_task_point();
-        find_task_leg();
+        find_task_point(second_line);
+        find_task_leg(second_line);
         ASSERT_LE(readouts.distance_text.size(), 7u);
       }
     }

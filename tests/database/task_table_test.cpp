@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "database/pick_lists.h"
+#include "core/navigator_state.h"
 #include "database/turnpoint_store.h"
-#include "gauge/face.h"
-#include "gauge/navigator_state.h"
 #include "host/services.h"
+#include "interface/face.h"
+#include "selection/pick_lists.h"
 #include "tests/database/database_fixture.h"
 
 namespace kolvex {
@@ -74,7 +74,7 @@ TEST_F(TaskTableTest, LegLookupShowsThePreviousPointAndItsLeg) {
     navigator.task_point_index = 42;
     write_element_text(second_line, "before");
     readouts.distance_text.assign("before");
-    find_task_leg();
+    find_task_leg(second_line);
     EXPECT_EQ(second_line_text(), c.name) << c.units << " " << c.number;
     EXPECT_EQ(readouts.distance_text.view(), c.leg) << c.units << " " << c.number;
     EXPECT_EQ(navigator.task_point_index, c.index) << c.units << " " << c.number;
@@ -101,7 +101,7 @@ TEST_F(TaskTableTest, PointLookupMatchesTheFirstCodeContainingTheKey) {
     navigator.task_point_number = c.number;
     navigator.task_point_index = 42;
     write_element_text(second_line, "before");
-    find_task_point();
+    find_task_point(second_line);
     EXPECT_EQ(navigator.task_point_index, c.index) << c.letter << " " << c.number;
     // Only a found point writes the second line.
     const std::string shown =
@@ -113,7 +113,7 @@ TEST_F(TaskTableTest, PointLookupMatchesTheFirstCodeContainingTheKey) {
   load(three_turnpoints() + tp_line("A10", "003", "5", "", "") + tp_line("A1", "002", "5", "", ""));
   navigator.task_letter = 0;
   navigator.task_point_number = 1;
-  find_task_point();
+  find_task_point(second_line);
   EXPECT_EQ(navigator.task_point_index, 2);
   EXPECT_EQ(second_line_text(), "Charlie     ");
 }
@@ -129,7 +129,7 @@ TEST_F(TaskTableTest, TurnpointCodesCompareByFourCharacters) {
   navigator.task_point_index = 1;
   for (int number = 0; number < 4; ++number) {
     navigator.task_point_number = number;
-    find_task_point();
+    find_task_point(second_line);
     EXPECT_EQ(navigator.task_point_index, expected[number]) << number;
   }
 }
@@ -145,21 +145,21 @@ TEST_F(TaskTableTest, ATaskLineNamingNoRecordStopsTheLookup) {
   navigator.task_point_index = 42;
   write_element_text(second_line, "before");
   navigator.task_point_number = 0;
-  find_task_point();
+  find_task_point(second_line);
   EXPECT_EQ(navigator.task_point_index, 42);
   EXPECT_EQ(second_line_text(), "before");
-  find_task_leg();
+  find_task_leg(second_line);
   EXPECT_EQ(navigator.task_point_index, 42);
   EXPECT_EQ(second_line_text(), "before");
   EXPECT_EQ(readouts.distance_text.view(), "  8.5");
 
   // Entries passed over on the way: 999, and the leg lookup has emptied the line.
   navigator.task_point_number = 2;
-  find_task_point();
+  find_task_point(second_line);
   EXPECT_EQ(navigator.task_point_index, kNoTaskPoint);
   EXPECT_EQ(second_line_text(), "before");
   navigator.task_point_number = 3;
-  find_task_leg();
+  find_task_leg(second_line);
   EXPECT_EQ(navigator.task_point_index, kNoTaskPoint);
   EXPECT_EQ(second_line_text(), "");
   EXPECT_EQ(readouts.distance_text.view(), "  4.0");
@@ -179,7 +179,7 @@ TEST_F(TaskTableTest, LegTextsAreCutToTheirBuffers) {
   for (const Case& c : cases) {
     load(tp_line("001", "a", "b", "T", "Alpha") + tp_line("A0", "001", c.field, "", ""));
     navigator.units = 1;
-    find_task_leg();
+    find_task_leg(second_line);
     EXPECT_EQ(readouts.distance_text.view(), c.shown) << c.field;
   }
 }
@@ -195,12 +195,12 @@ TEST_F(TaskTableTest, TheTableHoldsTheFirstHundredTaskLines) {
   // A point number of three digits makes a key of four characters, cut to "A10".
   for (int number : {10, 100, 105}) {
     navigator.task_point_number = number;
-    find_task_point();
+    find_task_point(second_line);
     EXPECT_EQ(navigator.task_point_index, 0) << number;
   }
   navigator.task_point_number = 110;  // "A11": found, but turnpoint 002 is not loaded
   navigator.task_point_index = 42;
-  find_task_point();
+  find_task_point(second_line);
   EXPECT_EQ(navigator.task_point_index, kNoTaskPoint);
 }
 
@@ -209,13 +209,13 @@ TEST_F(TaskTableTest, ATaskDroppedFromTheFileIsGoneAfterReload) {
   load(points + tp_line("A0", "001", "0", "", "") + tp_line("B0", "001", "0", "", ""));
   navigator.task_letter = 1;
   navigator.task_point_number = 0;
-  find_task_point();
+  find_task_point(second_line);
   EXPECT_EQ(navigator.task_point_index, 0);
 
   load(points + tp_line("A0", "001", "0", "", ""));
-  find_task_point();
+  find_task_point(second_line);
   EXPECT_EQ(navigator.task_point_index, kNoTaskPoint);
-  find_task_leg();
+  find_task_leg(second_line);
   EXPECT_EQ(navigator.task_point_index, kNoTaskPoint);
   EXPECT_EQ(second_line_text(), "");
   EXPECT_EQ(readouts.distance_text.view(), "");

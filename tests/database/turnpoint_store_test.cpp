@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "database/pick_lists.h"
+#include "core/navigator_state.h"
 #include "database/task_table.h"
-#include "gauge/navigator_state.h"
+#include "selection/pick_lists.h"
 #include "tests/database/database_fixture.h"
 
 namespace kolvex {

@@ -13,7 +13,7 @@
 #include <random>
 #include <string>
 
-#include "gauge/format.h"
+#include "core/format.h"
 
 namespace kolvex {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "database/pick_lists.h"
+#include "core/navigator_state.h"
 #include "database/turnpoint_store.h"
-#include "gauge/navigator_state.h"
+#include "selection/pick_lists.h"
 #include "tests/faults/fault_fixture.h"
 #include "tests/support/instrument.h"
 

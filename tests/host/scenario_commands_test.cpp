@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "gauge/navigator_state.h"
+#include "core/navigator_state.h"
 #include "tests/support/instrument.h"
 #include "tools/kolvex-sim/simulator.h"
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "database/pick_lists.h"
+#include "core/navigator_state.h"
 #include "database/turnpoint_store.h"
-#include "gauge/navigator_state.h"
+#include "selection/pick_lists.h"
 #include "tests/support/instrument.h"
 #include "tools/panel_host/panel_host.h"
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "core/navigator_state.h"
 #include "database/turnpoint_store.h"
-#include "gauge/face.h"
-#include "gauge/navigator_state.h"
 #include "host/services.h"
+#include "interface/face.h"
 #include "tests/support/instrument.h"
 #include "tools/panel_host/panel_host.h"
 

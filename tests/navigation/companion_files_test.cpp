@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/navigator_state.h"
 #include "database/turnpoint_store.h"
-#include "gauge/navigator_state.h"
 #include "tests/support/append_only.h"
 #include "tests/support/instrument.h"
 

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "gauge/navigator_state.h"
+#include "core/navigator_state.h"
 #include "tests/support/instrument.h"
 #include "tools/panel_host/panel_host.h"
 

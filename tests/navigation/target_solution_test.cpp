@@ -4,8 +4,8 @@
 
 #include <limits>
 
+#include "core/navigator_state.h"
 #include "database/turnpoint_store.h"
-#include "gauge/navigator_state.h"
 #include "tests/support/instrument.h"
 
 namespace kolvex {

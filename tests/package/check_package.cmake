@@ -65,7 +65,7 @@ endforeach()
 
 # The module inside: the same checks as for the one the build leaves.
 execute_process(COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${OBJDUMP} -DMODULE=${root}/kolvex.gau
-                        -DFORMAT=${FORMAT} -P ${SOURCE_DIR}/tests/host/check_exports.cmake
+                        -DFORMAT=${FORMAT} -P ${SOURCE_DIR}/tests/gauge/check_exports.cmake
                 OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   list(APPEND failures "kolvex.gau: ${out}")

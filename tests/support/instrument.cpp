@@ -4,11 +4,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "database/pick_lists.h"
+#include "core/navigator_state.h"
 #include "database/task_table.h"
 #include "database/turnpoint_store.h"
-#include "gauge/navigator_state.h"
 #include "host/panel.h"
+#include "selection/pick_lists.h"
 
 #ifndef KOLVEX_SHARED_DATA
 #error "KOLVEX_SHARED_DATA must name the shared data folder"

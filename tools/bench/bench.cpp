@@ -26,11 +26,11 @@
 #include <string>
 #include <vector>
 
-#include "database/pick_lists.h"
+#include "core/fixed_text.h"
+#include "core/navigator_state.h"
 #include "database/turnpoint_store.h"
-#include "gauge/fixed_text.h"
-#include "gauge/navigator_state.h"
 #include "host/panel.h"
+#include "selection/pick_lists.h"
 #include "tools/panel_host/panel_host.h"
 
 namespace {

@@ -13,11 +13,11 @@
 #include <string>
 #include <string_view>
 
-#include "database/pick_lists.h"
+#include "core/navigator_state.h"
 #include "database/task_table.h"
 #include "database/turnpoint_store.h"
-#include "gauge/navigator_state.h"
 #include "host/panel.h"
+#include "selection/pick_lists.h"
 #include "tests/database/oracle/database_oracle.h"
 #include "tools/fuzz/instrument_input.h"
 #include "tools/panel_host/panel_host.h"

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <limits>
 
+#include "core/navigator_state.h"
 #include "database/turnpoint_store.h"
-#include "gauge/navigator_state.h"
 #include "host/panel.h"
 
 namespace kolvex::fuzz {

@@ -10,12 +10,12 @@
 #include <set>
 #include <system_error>
 
-#include "database/pick_lists.h"
+#include "core/format.h"
+#include "core/navigator_state.h"
+#include "core/read_number.h"
 #include "database/task_table.h"
 #include "database/turnpoint_store.h"
-#include "gauge/format.h"
-#include "gauge/navigator_state.h"
-#include "gauge/read_number.h"
+#include "selection/pick_lists.h"
 #include "tools/kolvex-tp/coordinates.h"
 #include "tools/kolvex-tp/file_lines.h"
 #include "tools/kolvex-tp/instrument_view.h"

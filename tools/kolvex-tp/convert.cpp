@@ -9,10 +9,10 @@
 #include <system_error>
 #include <vector>
 
-#include "database/pick_lists.h"
+#include "core/format.h"
 #include "database/task_table.h"
 #include "database/turnpoint_store.h"
-#include "gauge/format.h"
+#include "selection/pick_lists.h"
 #include "tools/kolvex-tp/check.h"
 #include "tools/kolvex-tp/coordinates.h"
 #include "tools/kolvex-tp/instrument_view.h"

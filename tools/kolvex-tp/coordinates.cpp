@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "gauge/format.h"
+#include "core/format.h"
 #include "navigation/target_solution.h"
 
 namespace kolvex::tp {

@@ -1,9 +1,10 @@
 #include "tools/kolvex-tp/instrument_view.h"
 
+#include "core/navigator_state.h"
 #include "database/task_table.h"
 #include "database/turnpoint_store.h"
-#include "gauge/navigator_state.h"
 #include "navigation/target_solution.h"
+#include "selection/pick_lists.h"
 
 namespace kolvex::tp {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "core/format.h"
+#include "core/read_number.h"
 #include "database/task_table.h"
 #include "database/turnpoint_store.h"
-#include "gauge/format.h"
-#include "gauge/read_number.h"
 #include "tools/kolvex-tp/check.h"
 #include "tools/kolvex-tp/file_lines.h"
 #include "tools/kolvex-tp/instrument_view.h"

@@ -2,7 +2,7 @@
 // few navigation ticks over an aircraft flying north-east, and prints the readouts.
 #include <cstdio>
 
-#include "gauge/navigator_state.h"
+#include "core/navigator_state.h"
 #include "host/panel.h"
 #include "tools/panel_host/panel_host.h"
 

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "database/pick_lists.h"
+#include "core/navigator_state.h"
 #include "database/task_table.h"
 #include "database/turnpoint_store.h"
-#include "gauge/navigator_state.h"
+#include "selection/pick_lists.h"
 #include "tests/database/oracle/database_oracle.h"
 
 namespace kolvex::oracle {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "database/pick_lists.h"
+#include "core/navigator_state.h"
+#include "core/read_number.h"
 #include "database/task_table.h"
 #include "database/turnpoint_store.h"
-#include "gauge/navigator_state.h"
-#include "gauge/read_number.h"
 #include "navigation/readouts.h"
 #include "navigation/target_solution.h"
+#include "selection/pick_lists.h"
 
 namespace kolvex::oracle {
 

@@ -3,4 +3,4 @@
 add_library(kolvex_database_oracle STATIC
   ${CMAKE_CURRENT_LIST_DIR}/database_oracle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/compare.cpp)
-target_link_libraries(kolvex_database_oracle PUBLIC kolvex_core)
+target_link_libraries(kolvex_database_oracle PUBLIC kolvex_gauge)

@@ -2,9 +2,9 @@
 #include <cmath>
 #include <vector>
 
+#include "core/navigator_state.h"
+#include "core/read_number.h"
 #include "database/turnpoint_store.h"
-#include "gauge/navigator_state.h"
-#include "gauge/read_number.h"
 #include "navigation/target_solution.h"
 #include "tests/tools/kolvex-tp/tp_test_support.h"
 #include "tools/kolvex-tp/convert.h"

@@ -1,13 +1,13 @@
-#include "database/pick_lists.h"
+#include "selection/pick_lists.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 
+#include "core/format.h"
+#include "core/navigator_state.h"
 #include "database/turnpoint_store.h"
-#include "gauge/format.h"
-#include "gauge/navigator_state.h"
 #include "navigation/readouts.h"
 #include "navigation/target_solution.h"
 #include "tests/database/database_fixture.h"

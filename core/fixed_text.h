@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "gauge/format.h"
+#include "core/format.h"
 
 namespace kolvex {
 

@@ -1,10 +1,11 @@
-#include "gauge/update_cycle.h"
+#include "cycle/update_cycle.h"
 
-#include "database/pick_lists.h"
-#include "gauge/navigator_state.h"
+#include "core/navigator_state.h"
+#include "host/clock.h"
 #include "navigation/companion_files.h"
 #include "navigation/readouts.h"
 #include "navigation/target_solution.h"
+#include "selection/pick_lists.h"
 
 namespace kolvex {
 namespace {

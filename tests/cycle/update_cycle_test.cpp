@@ -1,10 +1,10 @@
-#include "gauge/update_cycle.h"
+#include "cycle/update_cycle.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 
-#include "gauge/navigator_state.h"
+#include "core/navigator_state.h"
 #include "tests/support/instrument.h"
 
 namespace kolvex {

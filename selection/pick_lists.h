@@ -1,6 +1,8 @@
-// The alphabetic and distance pick lists and the selection of the shown record.
+// Loading the turnpoint file, the alphabetic and distance pick lists built from it, and the
+// selection of the shown record.
 //
-// Reads: the store, navigator.page and record_count. Writes: target_fields, the lists,
+// Reads: the file, the store, navigator.page and record_count. Writes: the store, the task
+// table, target_fields, the lists,
 // navigator.alphabetic_count and distance_last, the records' distance keys, and (through the
 // position readouts and the target solution while a distance list is built) the aircraft
 // position and its readouts, target_distance_km, bearing_to_target, distance_text and
@@ -9,7 +11,7 @@
 
 #include <string_view>
 
-#include "gauge/fixed_text.h"
+#include "core/fixed_text.h"
 
 namespace kolvex {
 
@@ -43,6 +45,13 @@ struct DistanceList {
 
 extern AlphabeticList alphabetic_list;
 extern DistanceList distance_list;
+
+// Reads "KOL-VEX.dat" into the store, sets record_count, then builds the alphabetic list and
+// the task table. A missing or unreadable file loads no record.
+void load_turnpoints();
+
+// The same from a file of any name: what the instrument would load from it.
+void load_turnpoints_from(const char* file_name);
 
 // Makes record `index` the shown record. An index outside the store changes nothing.
 void select_record(int index);

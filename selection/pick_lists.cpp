@@ -1,4 +1,4 @@
-#include "database/pick_lists.h"
+#include "selection/pick_lists.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/navigator_state.h"
+#include "database/task_table.h"
 #include "database/turnpoint_store.h"
-#include "gauge/navigator_state.h"
 #include "navigation/readouts.h"
 #include "navigation/target_solution.h"
 
@@ -254,6 +255,16 @@ void make_unique_key(ListEntry& key) {
 }
 
 }  // namespace
+
+void load_turnpoints() {
+  load_turnpoints_from(kTurnpointFileName);
+}
+
+void load_turnpoints_from(const char* file_name) {
+  read_turnpoint_file(file_name);
+  build_alphabetic_list();
+  build_task_table();
+}
 
 void select_record(int index) {
   if (index < 0 || index >= kStoreCapacity) {

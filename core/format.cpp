@@ -1,4 +1,4 @@
-#include "gauge/format.h"
+#include "core/format.h"
 
 #include <bit>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "gauge/navigator_state.h"
+#include "core/navigator_state.h"
 
 namespace kolvex {
 

@@ -1,4 +1,4 @@
-#include "gauge/format.h"
+#include "core/format.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "gauge/fixed_text.h"
+#include "core/fixed_text.h"
 
 namespace kolvex {
 namespace {

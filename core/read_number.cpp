@@ -1,4 +1,4 @@
-#include "gauge/read_number.h"
+#include "core/read_number.h"
 
 #include <charconv>
 #include <limits>

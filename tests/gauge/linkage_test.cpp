@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "gauge/navigator_state.h"
+#include "core/navigator_state.h"
 #include "host/panel.h"
 #include "tests/support/instrument.h"
 

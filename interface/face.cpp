@@ -1,6 +1,6 @@
-#include "gauge/face.h"
+#include "interface/face.h"
 
-#include "gauge/navigator_state.h"
+#include "core/navigator_state.h"
 #include "host/floating_point.h"
 #include "host/services.h"
 #include "interface/buttons.h"

@@ -3,7 +3,7 @@
 // loaded; the module never resets either as a whole (tests may, between cases).
 #pragma once
 
-#include "gauge/fixed_text.h"
+#include "core/fixed_text.h"
 
 namespace kolvex {
 

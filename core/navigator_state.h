@@ -4,13 +4,14 @@
 #pragma once
 
 #include "core/fixed_text.h"
+#include "core/state_values.h"
 
 namespace kolvex {
 
 struct NavigatorState {
   // Operating state (pages and buttons).
   int power_on = 0;
-  int page = 20;
+  int page = kNavigationPage;
   int cursor = 0;
   int units = 0;  // host units setting, written by the position readouts
 
@@ -36,8 +37,8 @@ struct NavigatorState {
   double prev_lon_min = 0;
   double close_radius_km = 2.0;
   double arrival_radius_km = 0.5;
-  int proximity = 0;
-  int previous_proximity = 0;
+  int proximity = kTargetAway;
+  int previous_proximity = kTargetAway;
   int stopwatch_running = 0;
   int stopwatch_armed = 1;
   int stopwatch_point = 0;

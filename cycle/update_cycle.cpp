@@ -1,6 +1,7 @@
 #include "cycle/update_cycle.h"
 
 #include "core/navigator_state.h"
+#include "core/state_values.h"
 #include "host/clock.h"
 #include "navigation/companion_files.h"
 #include "navigation/readouts.h"
@@ -11,8 +12,8 @@ namespace kolvex {
 namespace {
 
 void navigation_tick() {
-  if (navigator.page < 26) {
-    if (navigator.page == 24 || navigator.page == 25) {
+  if (navigator.page < kTaskSelectionPage) {
+    if (navigator.page == kTurnpointDistancePage || navigator.page == kLandingPlacePage) {
       build_distance_list();
       navigator.distance_pick = pick_by_distance(navigator.cursor);
     }
@@ -29,18 +30,18 @@ void navigation_tick() {
 
 void update_proximity() {
   navigator.previous_proximity = navigator.proximity;
-  navigator.proximity = 0;
+  navigator.proximity = kTargetAway;
   if (navigator.target_distance_km < navigator.close_radius_km) {
-    navigator.proximity = 1;
+    navigator.proximity = kTargetClose;
   }
   if (navigator.target_distance_km < navigator.arrival_radius_km) {
-    navigator.proximity = 2;
+    navigator.proximity = kTargetArrived;
   }
 }
 
 // The stopwatch runs from an arrival at the target to the next arrival at the same point.
 void update_stopwatch() {
-  if (navigator.previous_proximity != 1 || navigator.proximity != 2) {
+  if (navigator.previous_proximity != kTargetClose || navigator.proximity != kTargetArrived) {
     return;
   }
   if (navigator.stopwatch_running == 1) {

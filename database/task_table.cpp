@@ -5,6 +5,7 @@
 
 #include "core/navigator_state.h"
 #include "core/read_number.h"
+#include "core/units.h"
 #include "database/turnpoint_store.h"
 #include "host/services.h"
 
@@ -14,7 +15,6 @@ TaskTable task_table;
 
 namespace {
 
-constexpr double kKmPerNauticalMile = 1.852;
 constexpr std::size_t kTurnpointCodeWidth = 4;
 
 // A task letter and a point number, such as "A0" or "A10"; a longer key is cut to 3

@@ -5,12 +5,12 @@
 #pragma once
 
 #include "core/fixed_text.h"
+#include "core/state_values.h"
 #include "host/panel.h"
 
 namespace kolvex {
 
 constexpr int kTaskTableCapacity = 100;
-constexpr int kNoTaskPoint = 999;
 inline constexpr const char* kTaskLetters = "ABCDEFGHIJ";
 constexpr int kTaskLetterCount = 10;
 

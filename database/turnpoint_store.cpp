@@ -9,6 +9,7 @@
 
 #include "core/navigator_state.h"
 #include "core/read_number.h"
+#include "core/units.h"
 
 namespace kolvex {
 
@@ -18,7 +19,6 @@ TargetFields target_fields;
 namespace {
 
 constexpr char kDosEndOfFile = 0x1A;
-constexpr double kMetresPerFoot = 0.3048;
 constexpr int kFieldCount = 7;
 constexpr std::size_t kElevationWidth = 6;
 // The longest piece of a line the loader reads at once, its line feed included.

@@ -8,20 +8,9 @@
 #include <string_view>
 
 #include "host/panel.h"
+#include "host/variables.h"
 
 namespace kolvex {
-
-// The host variables the instrument reads, by their host ids.
-enum class HostVar : int {
-  unused_61 = 61,
-  altitude = 73,
-  unused_65 = 65,
-  latitude = 71,
-  longitude = 72,
-  wind_speed = 343,
-  wind_direction = 344,
-  units = 335,
-};
 
 // The service table, or null while the host has not filled ImportTable.
 PANELS* panel_services();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/navigator_state.h"
+#include "core/state_values.h"
 #include "database/task_table.h"
 #include "database/turnpoint_store.h"
 #include "host/floating_point.h"
@@ -13,19 +14,6 @@
 
 namespace kolvex {
 namespace {
-
-// Pages of the instrument.
-constexpr int kPositionPage = 18;
-constexpr int kWindPage = 19;
-constexpr int kNavigationPage = 20;
-constexpr int kLastPointPage = 21;
-constexpr int kTaskPointPage = 22;
-constexpr int kAlphabetPage = 23;
-constexpr int kDistancePage = 24;
-constexpr int kLandpointsPage = 25;
-constexpr int kTaskSelectionPage = 26;
-constexpr int kDeclarePage = 27;
-constexpr int kStartPage = 28;
 
 constexpr int kLastTaskLetter = 9;
 constexpr int kLastBrowsedPointNumber = 10;
@@ -102,8 +90,8 @@ void arrive_from_above() {
     case kAlphabetPage:
       show_first_alphabetic();
       break;
-    case kDistancePage:
-    case kLandpointsPage:
+    case kTurnpointDistancePage:
+    case kLandingPlacePage:
       show_nearest();
       break;
     default:  // back from the start or declare page: the cursor keeps its answer
@@ -129,8 +117,8 @@ void arrive_from_below() {
       lower_point_number();  // leaving the task point page takes back the offered point
       show_first_alphabetic();
       break;
-    case kDistancePage:
-    case kLandpointsPage:
+    case kTurnpointDistancePage:
+    case kLandingPlacePage:
       show_nearest();
       break;
     case kTaskSelectionPage:
@@ -219,8 +207,8 @@ std::uint32_t KOLVEX_HOSTCALL go_button_handler(PIXPOINT*, std::uint32_t flags) 
     case kAlphabetPage:
       take_pick_as_target(navigator.alphabetic_pick);
       break;
-    case kDistancePage:
-    case kLandpointsPage:
+    case kTurnpointDistancePage:
+    case kLandingPlacePage:
       take_pick_as_target(navigator.distance_pick);
       break;
     case kTaskSelectionPage:
@@ -305,8 +293,8 @@ std::uint32_t KOLVEX_HOSTCALL up_button_handler(PIXPOINT*, std::uint32_t flags) 
         navigator.alphabetic_pick = pick_alphabetic(navigator.cursor);
       }
       break;
-    case kDistancePage:
-    case kLandpointsPage:
+    case kTurnpointDistancePage:
+    case kLandingPlacePage:
       if (navigator.cursor > 0) {
         --navigator.cursor;
         navigator.distance_pick = pick_by_distance(navigator.cursor);
@@ -349,8 +337,8 @@ std::uint32_t KOLVEX_HOSTCALL down_button_handler(PIXPOINT*, std::uint32_t flags
         navigator.alphabetic_pick = pick_alphabetic(navigator.cursor);
       }
       break;
-    case kDistancePage:
-    case kLandpointsPage:
+    case kTurnpointDistancePage:
+    case kLandingPlacePage:
       if (navigator.cursor < last_distance_position()) {
         ++navigator.cursor;
         navigator.distance_pick = pick_by_distance(navigator.cursor);

@@ -1,5 +1,8 @@
 #include "interface/face.h"
 
+#include <array>
+
+#include "core/face_layout.h"
 #include "core/navigator_state.h"
 #include "host/floating_point.h"
 #include "host/services.h"
@@ -16,21 +19,25 @@ constexpr std::uint32_t kCentredSingleLine = 0x25;  // centre, vertical centre, 
 constexpr std::uint32_t kErase = IMAGE_USE_ERASE;
 constexpr std::uint32_t kEraseTransparent = IMAGE_USE_ERASE | IMAGE_USE_TRANSPARENCY;
 
-ELEMENT_HEADER* face_children[] = {
-    &first_line.header,
-    &second_line.header,
-    &steer_icon.header,
-    &label_icon.header,
-    &distance_icon.header,
-    &track_icon.header,
-    &satellite_icon.header,
-    &left_readout.header,
-    &right_readout.header,
-    &distance_point.header,
-    &distance_readout.header,
-    &distance_tenths.header,
-    nullptr,
-};
+// The children in the layout's order, then the null that ends the list.
+constexpr std::array<ELEMENT_HEADER*, face::kChildCount + 1> children_in_order() {
+  std::array<ELEMENT_HEADER*, face::kChildCount + 1> list{};
+  list[face::kFirstLine] = &first_line.header;
+  list[face::kSecondLine] = &second_line.header;
+  list[face::kSteerIcon] = &steer_icon.header;
+  list[face::kLabelIcon] = &label_icon.header;
+  list[face::kDistanceIcon] = &distance_icon.header;
+  list[face::kTrackIcon] = &track_icon.header;
+  list[face::kSatelliteIcon] = &satellite_icon.header;
+  list[face::kLeftReadout] = &left_readout.header;
+  list[face::kRightReadout] = &right_readout.header;
+  list[face::kDistancePoint] = &distance_point.header;
+  list[face::kDistanceReadout] = &distance_readout.header;
+  list[face::kDistanceTenths] = &distance_tenths.header;
+  return list;
+}
+
+std::array<ELEMENT_HEADER*, face::kChildCount + 1> face_children = children_in_order();
 
 ELEMENT_HEADER* gauge_elements[] = {&face_image.header, nullptr};
 
@@ -40,14 +47,14 @@ constexpr ELEMENT_HEADER child_header(ElementType type, std::int32_t bitmap, PIX
                         nullptr, nullptr, image_flags, 0};
 }
 
-constexpr ELEMENT_STRING string_element(PIXPOINT position, PIXPOINT size, std::int32_t characters,
-                                        ElementCallback callback) {
+constexpr ELEMENT_STRING string_element(const face::Text& layout, ElementCallback callback) {
+  const face::Box& box = layout.box;
   return ELEMENT_STRING{
-      child_header(ELEMENT_TYPE_STRING, -1, position, size, kErase),
+      child_header(ELEMENT_TYPE_STRING, -1, {box.x, box.y}, {box.w, box.h}, kErase),
       {{1, 0, 0.0}, {0, 0, 0.0}, {0, 0, 0.0}},
       callback,
       nullptr,
-      characters,
+      layout.characters,
       kTextColour,
       kBackgroundColour,
       kTextColour,
@@ -58,14 +65,14 @@ constexpr ELEMENT_STRING string_element(PIXPOINT position, PIXPOINT size, std::i
   };
 }
 
-constexpr ELEMENT_ICON icon_element(std::int32_t bitmap, PIXPOINT position, std::int32_t frames,
-                                    ElementCallback callback) {
+constexpr ELEMENT_ICON icon_element(const face::Icon& layout, ElementCallback callback) {
   return ELEMENT_ICON{
-      child_header(ELEMENT_TYPE_ICON, bitmap, position, {0, 0}, kEraseTransparent),
+      child_header(ELEMENT_TYPE_ICON, layout.bitmap->first_id,
+                   {layout.position.x, layout.position.y}, {0, 0}, kEraseTransparent),
       {0, 0, 0.0},
       callback,
       0,
-      frames,
+      layout.bitmap->frames,
       0,
       0,
       0,
@@ -73,8 +80,9 @@ constexpr ELEMENT_ICON icon_element(std::int32_t bitmap, PIXPOINT position, std:
   };
 }
 
-constexpr MOUSERECT button(PIXBOX box, std::uint32_t flags, MouseHandler handler) {
-  return MOUSERECT{MOUSE_RECT_CHILD, box, CURSOR_HAND, 0, flags, 0, handler, nullptr};
+constexpr MOUSERECT button(const face::Box& box, std::uint32_t flags, MouseHandler handler) {
+  return MOUSERECT{
+      MOUSE_RECT_CHILD, {box.x, box.y, box.w, box.h}, CURSOR_HAND, 0, flags, 0, handler, nullptr};
 }
 
 constexpr MOUSERECT marker(MouseRectType type) {
@@ -107,12 +115,12 @@ GAUGEHDR gauge_header = {
 
 ELEMENT_STATIC_IMAGE face_image = {
     ELEMENT_HEADER{ELEMENT_TYPE_STATIC_IMAGE,
-                   4096,
+                   face::kFaceBitmap.first_id,
                    {0, 0},
                    {0, 0},
                    &gauge_header,
                    nullptr,
-                   face_children,
+                   face_children.data(),
                    nullptr,
                    IMAGE_USE_TRANSPARENCY,
                    0},
@@ -120,27 +128,28 @@ ELEMENT_STATIC_IMAGE face_image = {
     nullptr,
 };
 
-ELEMENT_STRING first_line = string_element({39, 83}, {240, 34}, 12, first_line_callback);
-ELEMENT_STRING second_line = string_element({39, 118}, {240, 34}, 12, second_line_callback);
-ELEMENT_ICON steer_icon = icon_element(8192, {80, 153}, 10, steer_icon_callback);
-ELEMENT_ICON label_icon = icon_element(12288, {45, 180}, 3, label_icon_callback);
-ELEMENT_ICON distance_icon = icon_element(16384, {42, 206}, 2, distance_icon_callback);
-ELEMENT_ICON track_icon = icon_element(20480, {243, 183}, 2, track_icon_callback);
-ELEMENT_ICON satellite_icon = icon_element(24576, {196, 209}, 2, satellite_icon_callback);
-ELEMENT_STRING left_readout = string_element({85, 174}, {60, 34}, 3, left_readout_callback);
-ELEMENT_STRING right_readout = string_element({180, 174}, {60, 34}, 3, right_readout_callback);
-ELEMENT_STRING distance_point = string_element({139, 203}, {20, 34}, 1, nullptr);
-ELEMENT_STRING distance_readout = string_element({85, 203}, {60, 34}, 3, distance_readout_callback);
-ELEMENT_STRING distance_tenths = string_element({151, 203}, {20, 34}, 1, nullptr);
+ELEMENT_STRING first_line = string_element(face::kFirstLineLayout, first_line_callback);
+ELEMENT_STRING second_line = string_element(face::kSecondLineLayout, second_line_callback);
+ELEMENT_ICON steer_icon = icon_element(face::kSteerIconLayout, steer_icon_callback);
+ELEMENT_ICON label_icon = icon_element(face::kLabelIconLayout, label_icon_callback);
+ELEMENT_ICON distance_icon = icon_element(face::kDistanceIconLayout, distance_icon_callback);
+ELEMENT_ICON track_icon = icon_element(face::kTrackIconLayout, track_icon_callback);
+ELEMENT_ICON satellite_icon = icon_element(face::kSatelliteIconLayout, satellite_icon_callback);
+ELEMENT_STRING left_readout = string_element(face::kLeftReadoutLayout, left_readout_callback);
+ELEMENT_STRING right_readout = string_element(face::kRightReadoutLayout, right_readout_callback);
+ELEMENT_STRING distance_point = string_element(face::kDistancePointLayout, nullptr);
+ELEMENT_STRING distance_readout =
+    string_element(face::kDistanceReadoutLayout, distance_readout_callback);
+ELEMENT_STRING distance_tenths = string_element(face::kDistanceTenthsLayout, nullptr);
 
 MOUSERECT mouse_rects[] = {
     marker(MOUSE_RECT_PARENT),
-    button({93, 16, 30, 30}, MOUSE_LEFTSINGLE, on_button_handler),
-    button({190, 16, 30, 30}, MOUSE_LEFTSINGLE, go_button_handler),
-    button({23, 269, 30, 30}, MOUSE_LEFTSINGLE, left_button_handler),
-    button({104, 269, 30, 30}, MOUSE_LEFTSINGLE | MOUSE_DOWN_REPEAT, up_button_handler),
-    button({179, 269, 30, 30}, MOUSE_LEFTSINGLE | MOUSE_DOWN_REPEAT, down_button_handler),
-    button({259, 269, 30, 30}, MOUSE_LEFTSINGLE, right_button_handler),
+    button(face::kOnButton, MOUSE_LEFTSINGLE, on_button_handler),
+    button(face::kGoButton, MOUSE_LEFTSINGLE, go_button_handler),
+    button(face::kLeftButton, MOUSE_LEFTSINGLE, left_button_handler),
+    button(face::kUpButton, MOUSE_LEFTSINGLE | MOUSE_DOWN_REPEAT, up_button_handler),
+    button(face::kDownButton, MOUSE_LEFTSINGLE | MOUSE_DOWN_REPEAT, down_button_handler),
+    button(face::kRightButton, MOUSE_LEFTSINGLE, right_button_handler),
     marker(MOUSE_RECT_END_PARENT),
     marker(MOUSE_RECT_EOL),
 };

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/navigator_state.h"
+#include "core/state_values.h"
 #include "cycle/update_cycle.h"
 #include "database/task_table.h"
 #include "database/turnpoint_store.h"
@@ -175,37 +176,37 @@ void compose_question_page(std::string_view no, std::string_view yes) {
 
 void compose_page_text() {
   switch (navigator.page) {
-    case 18:
+    case kPositionPage:
       compose_position_page();
       break;
-    case 19:
+    case kWindPage:
       compose_wind_page();
       break;
-    case 20:
+    case kNavigationPage:
       compose_navigation_page();
       break;
-    case 21:
+    case kLastPointPage:
       compose_pick_page("Last Point");
       break;
-    case 22:
+    case kTaskPointPage:
       compose_task_point_page();
       break;
-    case 23:
+    case kAlphabetPage:
       compose_pick_page("TP: Alphabet");
       break;
-    case 24:
+    case kTurnpointDistancePage:
       compose_pick_page("TP: Distance");
       break;
-    case 25:
+    case kLandingPlacePage:
       compose_pick_page("Landpoints");
       break;
-    case 26:
+    case kTaskSelectionPage:
       compose_task_selection_page();
       break;
-    case 27:
+    case kDeclarePage:
       compose_question_page("Declare? No ", "Declare? Yes");
       break;
-    case 28:
+    case kStartPage:
       compose_question_page("Start? No", "Start? Yes");
       break;
     default:
@@ -234,15 +235,15 @@ double KOLVEX_HOSTCALL second_line_callback(MODULE_VAR* source) {
     return source_value(source);
   }
   switch (navigator.page) {
-    case 19:
-    case 20:
-    case 21:
-    case 23:
-    case 24:
-    case 25:
+    case kWindPage:
+    case kNavigationPage:
+    case kLastPointPage:
+    case kAlphabetPage:
+    case kTurnpointDistancePage:
+    case kLandingPlacePage:
       write_element_text(second_line, target_fields.name);
       break;
-    case 22:
+    case kTaskPointPage:
       if (navigator.on_task == 0) {
         write_element_text(second_line, "No Selection");
       } else if (navigator.task_point_index != kNoTaskPoint) {
@@ -269,7 +270,7 @@ double KOLVEX_HOSTCALL label_icon_callback(MODULE_VAR*) {
     return 0;
   }
   navigator.label_frame = 1;  // Brg
-  if (navigator.page == 20 && navigator.cursor == -1) {
+  if (navigator.page == kNavigationPage && navigator.cursor == -1) {
     // The left readout shows the ground speed instead of the bearing.
     navigator.label_frame = 2;  // V
     // The readout holds three digits: a faster aircraft shows 999 rather than its first three.

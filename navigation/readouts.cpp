@@ -3,18 +3,13 @@
 #include <cmath>
 
 #include "core/navigator_state.h"
+#include "core/units.h"
 #include "core/whole_number.h"
 #include "host/services.h"
 
 namespace kolvex {
 namespace {
 
-constexpr double kLatitudeUnitsPerMinute = 1852.175925953;
-constexpr double kLongitudeUnitsPerMinute = 13031248921.78;
-constexpr double kMinutesInFullTurn = 21600.0;
-constexpr double kMinutesInHalfTurn = 10800.0;
-constexpr double kMetresPerFoot = 0.3048;
-constexpr double kKmPerNauticalMile = 1.852;
 constexpr double kAltitudeLimit = 99999.0;
 
 // Composes «ddd:mm.mm H» from whole degrees and minutes, carrying minutes that would show as

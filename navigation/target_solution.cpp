@@ -7,16 +7,12 @@
 
 #include "core/navigator_state.h"
 #include "core/read_number.h"
+#include "core/units.h"
 #include "core/whole_number.h"
 
 namespace kolvex {
 namespace {
 
-// The instrument's pi, to twelve decimals; bearings and distances follow from this value.
-constexpr double kPi = 3.14159265359;
-constexpr double kKmPerDegreeEast = 111.321;  // at the equator, shrinking with cos(latitude)
-constexpr double kKmPerDegreeNorth = 111.15;
-constexpr double kKmPerNauticalMile = 1.852;
 constexpr double kLargestShownDistance = 999.9;  // keeps the distance text at five characters
 constexpr double kMinutesPerSecond = 0.0166667;
 constexpr double kSecondsPerHour = 3600.0;

@@ -1,5 +1,6 @@
-// Draws the instrument's face and icon bitmaps and writes them as 8-bit palette BMP files,
-// one per resource id, into the folder named on the command line:
+// Draws the instrument's face and icon bitmaps to the face's layout and writes them as 8-bit
+// palette BMP files, one per resource id, into the folder named on the command line, with
+// bitmaps.rc, the resource script's lines that name them:
 //   kolvex-draw-bitmaps <folder>
 // The Windows build links them into the module as bitmap resources; the panel host emulator
 // reads them from the folder.
@@ -17,7 +18,19 @@
 #include <string_view>
 #include <vector>
 
+#include "core/face_layout.h"
+
 namespace {
+
+using kolvex::face::Box;
+using kolvex::face::kDownButton;
+using kolvex::face::kGoButton;
+using kolvex::face::kLeftButton;
+using kolvex::face::kOnButton;
+using kolvex::face::kRightButton;
+using kolvex::face::kUpButton;
+using kolvex::face::kWindowBox;
+namespace layout = kolvex::face;
 
 struct Rgb {
   std::uint8_t r, g, b;
@@ -207,8 +220,8 @@ Image text_icon(int width, int height, std::string_view text) {
 
 // --- Steering bar ---------------------------------------------------------------------------
 
-constexpr int kSteerWidth = 157;
-constexpr int kSteerHeight = 17;
+constexpr int kSteerWidth = layout::kSteerBitmap.w;
+constexpr int kSteerHeight = layout::kSteerBitmap.h;
 constexpr int kSteerCentre = 78;
 constexpr int kBarLeft = 76;
 constexpr int kBarRight = 80;
@@ -269,20 +282,9 @@ Image satellite_icon() {
 
 // --- Face -----------------------------------------------------------------------------------
 
-constexpr int kFaceSize = 315;
+constexpr int kFaceSize = layout::kFaceBitmap.w;
+static_assert(layout::kFaceBitmap.h == kFaceSize, "the face is square");
 constexpr int kChamfer = 16;
-
-struct Box {
-  int x, y, w, h;
-};
-
-constexpr Box kWindowBox{36, 79, 242, 158};
-constexpr Box kOnButton{93, 16, 30, 30};
-constexpr Box kGoButton{190, 16, 30, 30};
-constexpr Box kLeftButton{23, 269, 30, 30};
-constexpr Box kUpButton{104, 269, 30, 30};
-constexpr Box kDownButton{179, 269, 30, 30};
-constexpr Box kRightButton{259, 269, 30, 30};
 
 // Distance of a pixel from the housing's outline, counting the chamfers: negative outside.
 int housing_depth(int x, int y) {
@@ -481,7 +483,7 @@ int main(int argc, char** argv) {
   }
 
   std::vector<std::pair<int, Image>> bitmaps;
-  bitmaps.emplace_back(4096, face());
+  bitmaps.emplace_back(layout::kFaceBitmap.first_id, face());
 
   // Steering frames 0 to 9: empty, four segments left down to the bar alone, then the mirror
   // images pointing right.
@@ -498,26 +500,69 @@ int main(int argc, char** argv) {
       steering_frame_left(4).mirrored(),
   };
   static_assert(kSteerWidth - 1 == 2 * kSteerCentre, "the bar's centre is the mirror axis");
-  for (int frame = 0; frame < 10; ++frame) {
-    bitmaps.emplace_back(8192 + 3 * frame, steer[static_cast<std::size_t>(frame)]);
+  static_assert(layout::kSteerBitmap.frames == std::tuple_size_v<decltype(steer)>);
+  for (int frame = 0; frame < layout::kSteerBitmap.frames; ++frame) {
+    bitmaps.emplace_back(layout::frame_id(layout::kSteerBitmap, frame),
+                         steer[static_cast<std::size_t>(frame)]);
   }
 
-  bitmaps.emplace_back(12288, Image(25, 17, kDisplayGrey));
-  bitmaps.emplace_back(12291, text_icon(25, 17, "Brg"));
-  bitmaps.emplace_back(12294, text_icon(25, 17, "V"));
-  bitmaps.emplace_back(16384, Image(33, 17, kDisplayGrey));
-  bitmaps.emplace_back(16387, text_icon(33, 17, "Dist"));
-  bitmaps.emplace_back(20480, Image(26, 17, kDisplayGrey));
-  bitmaps.emplace_back(20483, text_icon(26, 17, "Trk"));
-  bitmaps.emplace_back(24576, Image(49, 27, kDisplayGrey));
-  bitmaps.emplace_back(24579, satellite_icon());
+  // Frame 0 of each icon is blank: the icon is off.
+  const auto blank = [](const layout::Bitmap& bitmap) {
+    return Image(bitmap.w, bitmap.h, kDisplayGrey);
+  };
+  const auto text = [](const layout::Bitmap& bitmap, std::string_view label) {
+    return text_icon(bitmap.w, bitmap.h, label);
+  };
+  const layout::Bitmap& label = layout::kLabelBitmap;
+  bitmaps.emplace_back(layout::frame_id(label, 0), blank(label));
+  bitmaps.emplace_back(layout::frame_id(label, 1), text(label, "Brg"));
+  bitmaps.emplace_back(layout::frame_id(label, 2), text(label, "V"));
+  const layout::Bitmap& distance = layout::kDistanceBitmap;
+  bitmaps.emplace_back(layout::frame_id(distance, 0), blank(distance));
+  bitmaps.emplace_back(layout::frame_id(distance, 1), text(distance, "Dist"));
+  const layout::Bitmap& track = layout::kTrackBitmap;
+  bitmaps.emplace_back(layout::frame_id(track, 0), blank(track));
+  bitmaps.emplace_back(layout::frame_id(track, 1), text(track, "Trk"));
+  const layout::Bitmap& satellite = layout::kSatelliteBitmap;
+  bitmaps.emplace_back(layout::frame_id(satellite, 0), blank(satellite));
+  bitmaps.emplace_back(layout::frame_id(satellite, 1), satellite_icon());
 
+  // Every frame of the layout is drawn, each at its bitmap's size.
+  std::size_t expected = 0;
+  for (const layout::Bitmap* bitmap : layout::kBitmaps) {
+    for (int frame = 0; frame < bitmap->frames; ++frame) {
+      const int id = layout::frame_id(*bitmap, frame);
+      const auto drawn = std::find_if(bitmaps.begin(), bitmaps.end(),
+                                      [id](const auto& entry) { return entry.first == id; });
+      if (drawn == bitmaps.end() || drawn->second.width() != bitmap->w ||
+          drawn->second.height() != bitmap->h) {
+        std::fprintf(stderr, "kolvex-draw-bitmaps: bitmap %d not drawn to its layout\n", id);
+        return 1;
+      }
+      ++expected;
+    }
+  }
+  if (bitmaps.size() != expected) {
+    std::fprintf(stderr, "kolvex-draw-bitmaps: a bitmap beyond the layout\n");
+    return 1;
+  }
+
+  std::string script = "// The face's bitmaps, drawn by kolvex-draw-bitmaps.\n";
   for (const auto& [id, image] : bitmaps) {
-    const std::filesystem::path path = folder / (std::to_string(id) + ".bmp");
-    if (!write_bmp(image, path)) {
-      std::fprintf(stderr, "kolvex-draw-bitmaps: cannot write %s\n", path.string().c_str());
+    const std::string name = std::to_string(id) + ".bmp";
+    if (!write_bmp(image, folder / name)) {
+      std::fprintf(stderr, "kolvex-draw-bitmaps: cannot write %s\n",
+                   (folder / name).string().c_str());
       return 1;
     }
+    script += std::to_string(id) + " BITMAP \"" + name + "\"\n";
+  }
+  // Written last: the build takes it as the sign that every bitmap is there.
+  std::ofstream rc(folder / "bitmaps.rc", std::ios::binary);
+  rc << script;
+  if (!rc.flush()) {
+    std::fprintf(stderr, "kolvex-draw-bitmaps: cannot write bitmaps.rc\n");
+    return 1;
   }
   return 0;
 }

@@ -12,14 +12,13 @@
 #include <string_view>
 
 #include "core/fixed_text.h"
+#include "core/state_values.h"
 
 namespace kolvex {
 
 constexpr int kListCapacity = 256;
 inline constexpr const char* kListPlaceholder = "ZZZZZZZZZZZZ";
 // The record sets of the two distance pages.
-constexpr int kTurnpointDistancePage = 24;
-constexpr int kLandingPlacePage = 25;
 inline constexpr const char* kTurnpointKinds = "TSFR";
 inline constexpr const char* kLandingPlaceKinds = "ALMW";
 

@@ -83,10 +83,10 @@ class Instrument {
     write_file(kolvex::kTurnpointFileName, turnpoint_file());
     host_.attach(&Linkage, &ImportTable, kolvex_set_clock_ms);
     host_.open();
-    host_.set_var(71, kolvex::host::latitude_var(47.02));
-    host_.set_var(72, kolvex::host::longitude_var(8.01));
-    host_.set_var(73, 1200.0);
-    host_.set_var(335, 2.0);
+    host_.set_var(kolvex::HostVar::latitude, kolvex::host::latitude_var(47.02));
+    host_.set_var(kolvex::HostVar::longitude, kolvex::host::longitude_var(8.01));
+    host_.set_var(kolvex::HostVar::altitude, 1200.0);
+    host_.set_var(kolvex::HostVar::units, 2.0);
     host_.press(Button::on);
     frame();
   }

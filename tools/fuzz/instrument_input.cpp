@@ -10,6 +10,8 @@
 #include <limits>
 
 #include "core/navigator_state.h"
+#include "core/state_values.h"
+#include "core/units.h"
 #include "database/turnpoint_store.h"
 #include "host/panel.h"
 
@@ -38,7 +40,7 @@ const double kOddValues[] = {
     2147483648.0,
     -2147483649.0,
     1e300,
-    21600.0 * 13031248921.78,  // longitude of a full turn
+    kMinutesInFullTurn* kLongitudeUnitsPerMinute,  // longitude of a full turn
     3.0,
     -1.0,
 };
@@ -80,7 +82,7 @@ void expect(bool holds, const char* what) {
 void check_state() {
   expect(navigator.steer_frame >= 0 && navigator.steer_frame <= 9, "steer_frame 0 to 9");
   expect(navigator.label_frame >= 0 && navigator.label_frame <= 2, "label_frame 0 to 2");
-  expect(navigator.page >= 18 && navigator.page <= 28, "page 18 to 28");
+  expect(navigator.page >= kPositionPage && navigator.page <= kStartPage, "page 18 to 28");
   expect(navigator.record_count >= 0 && navigator.record_count <= kStoreCapacity,
          "record_count within the store");
   expect(navigator.target_index >= 0 && navigator.target_index <= kStoreCapacity,
@@ -88,7 +90,8 @@ void check_state() {
   expect(navigator.last_point_index >= 0 && navigator.last_point_index <= kStoreCapacity,
          "last_point_index a record or the no-record marker");
   expect(navigator.power_on == 0 || navigator.power_on == 1, "power_on 0 or 1");
-  expect(navigator.proximity >= 0 && navigator.proximity <= 2, "proximity 0 to 2");
+  expect(navigator.proximity >= kTargetAway && navigator.proximity <= kTargetArrived,
+         "proximity 0 to 2");
 }
 
 class Reader {
@@ -179,10 +182,10 @@ class Player {
         {
           const double lat = (static_cast<int>(in.byte()) - 128) * 0.7;
           const double lon = (static_cast<int>(in.byte()) - 128) * 1.4;
-          host_.set_var(71, host::latitude_var(lat));
-          host_.set_var(72, host::longitude_var(lon));
-          host_.set_var(73, in.byte() * 20.0);
-          host_.set_var(335, in.byte() % 4);
+          host_.set_var(HostVar::latitude, host::latitude_var(lat));
+          host_.set_var(HostVar::longitude, host::longitude_var(lon));
+          host_.set_var(HostVar::altitude, in.byte() * 20.0);
+          host_.set_var(HostVar::units, in.byte() % 4);
           break;
         }
         case 13:
@@ -215,9 +218,9 @@ class Player {
 
   // Switches on, then looks at every page and list with a few frames between the presses.
   void play_default() {
-    host_.set_var(71, host::latitude_var(50.8));
-    host_.set_var(72, host::longitude_var(6.2));
-    host_.set_var(335, 2);
+    host_.set_var(HostVar::latitude, host::latitude_var(50.8));
+    host_.set_var(HostVar::longitude, host::longitude_var(6.2));
+    host_.set_var(HostVar::units, 2);
     static constexpr Button kPresses[] = {
         Button::on,    Button::right, Button::down,  Button::down, Button::go,   Button::right,
         Button::right, Button::down,  Button::up,    Button::go,   Button::left, Button::left,

@@ -8,20 +8,13 @@
 #include <sstream>
 #include <thread>
 
+#include "core/units.h"
 #include "tools/kolvex-sim/flight_map.h"
 #include "tools/kolvex-sim/simulator.h"
 #include "tools/kolvex-sim/terminal_face.h"
 
 namespace kolvex::sim {
 namespace {
-
-// The gauge's own constants: pi as it writes it, and its kilometres per degree.
-constexpr double kPi = 3.14159265359;
-constexpr double kKmPerDegreeEast = 111.321;
-constexpr double kKmPerDegreeNorth = 111.15;
-// Host variable units: minutes of arc.
-constexpr double kLatitudeUnitsPerMinute = 1852.175925953;
-constexpr double kLongitudeUnitsPerMinute = 13031248921.78;
 
 std::string trimmed(std::string text) {
   while (!text.empty() && text.back() == ' ') {
@@ -105,20 +98,20 @@ Cockpit::Cockpit(host::PanelHost& host, Simulator& simulator, int frame_ms, Cock
 }
 
 double Cockpit::latitude() const {
-  return host_.var(71) / kLatitudeUnitsPerMinute / 60.0;
+  return host_.var(HostVar::latitude) / kLatitudeUnitsPerMinute / 60.0;
 }
 
 double Cockpit::longitude() const {
-  double minutes = host_.var(72) / kLongitudeUnitsPerMinute;
-  if (minutes >= 10800) {
-    minutes -= 21600;
+  double minutes = host_.var(HostVar::longitude) / kLongitudeUnitsPerMinute;
+  if (minutes >= kMinutesInHalfTurn) {
+    minutes -= kMinutesInFullTurn;
   }
   return minutes / 60.0;
 }
 
 void Cockpit::place(double lat_deg, double lon_deg) {
-  host_.set_var(71, host::latitude_var(lat_deg));
-  host_.set_var(72, host::longitude_var(lon_deg));
+  host_.set_var(HostVar::latitude, host::latitude_var(lat_deg));
+  host_.set_var(HostVar::longitude, host::longitude_var(lon_deg));
 }
 
 std::string Cockpit::clock_text() const {
@@ -378,7 +371,7 @@ void Cockpit::move_to_log(std::int64_t log_ms) {
   replay_->log_ms = log_ms;
   const IgcFix fix = fix_at(replay_->fixes, static_cast<double>(log_ms) / 1000.0);
   place(fix.lat_deg, fix.lon_deg);
-  host_.set_var(73, fix.gps_altitude_m);
+  host_.set_var(HostVar::altitude, fix.gps_altitude_m);
 }
 
 bool Cockpit::switch_on_for_log(std::string_view file, std::string& error) {

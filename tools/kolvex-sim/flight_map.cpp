@@ -12,6 +12,8 @@
 #include <fontconfig/fontconfig.h>
 #endif
 
+#include "core/units.h"
+
 namespace kolvex::sim {
 namespace {
 
@@ -452,7 +454,7 @@ bool draw_flight_map(const FlightMap& map, const std::filesystem::path& png, std
     const std::string text = angle_text(lon, 'E', 'W');
     label(cr, f.x(lon) - text_width(cr, text, 10) / 2, f.top + map_h + 14, text, kInk, 10);
   }
-  const double km_per_pixel = 111.15 / f.scale;
+  const double km_per_pixel = kKmPerDegreeNorth / f.scale;
   double bar_km = 1;
   for (const double candidate : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0, 100.0, 200.0, 500.0}) {
     if (candidate / km_per_pixel <= map_w / 4.0) {

@@ -13,6 +13,7 @@
 #include <thread>
 #endif
 
+#include "core/units.h"
 #include "tools/kolvex-sim/igc.h"
 #include "tools/kolvex-sim/terminal_face.h"
 #include "tools/kolvex-tp/switch_on_warning.h"
@@ -212,15 +213,15 @@ int run_interactive(Cockpit& cockpit, host::PanelHost& host, const std::string& 
       log_s = std::min(log_s + step_s, fixes.back().seconds);
       const IgcFix fix = fix_at(fixes, log_s);
       cockpit.place(fix.lat_deg, fix.lon_deg);
-      host.set_var(73, fix.gps_altitude_m);
+      host.set_var(HostVar::altitude, fix.gps_altitude_m);
     } else if (kmh > 0) {
       // Straight ahead on the heading for one frame, by the flat-earth rule.
       const double km = kmh * step_s / 3600.0;
-      const double radians = heading * 3.14159265359 / 180.0;
+      const double radians = heading * kPi / 180.0;
       const double lat = cockpit.latitude();
-      cockpit.place(lat + km * std::cos(radians) / 111.15,
+      cockpit.place(lat + km * std::cos(radians) / kKmPerDegreeNorth,
                     cockpit.longitude() +
-                        km * std::sin(radians) / (111.321 * std::cos(lat * 3.14159265359 / 180)));
+                        km * std::sin(radians) / (kKmPerDegreeEast * std::cos(lat * kPi / 180)));
     }
     std::string error;
     if (!cockpit.step(frame_ms, error)) {
@@ -230,7 +231,7 @@ int run_interactive(Cockpit& cockpit, host::PanelHost& host, const std::string& 
     char status[160];
     if (fixes.empty()) {
       std::snprintf(status, sizeof status, "heading %03.0f  speed %3.0f km/h  alt %4.0f m", heading,
-                    kmh, host.var(73));
+                    kmh, host.var(HostVar::altitude));
     } else {
       std::snprintf(status, sizeof status, "replay %s  x%.0f%s", format_time_of_day(log_s).c_str(),
                     speedup, log_s >= fixes.back().seconds ? "  (end of log)" : "");

@@ -10,13 +10,6 @@
 namespace kolvex::sim {
 namespace {
 
-// The face's children, in the order of its element list.
-constexpr const char* kChildNames[] = {
-    "first_line",    "second_line",    "steer_icon",       "label_icon",
-    "distance_icon", "track_icon",     "satellite_icon",   "left_readout",
-    "right_readout", "distance_point", "distance_readout", "distance_tenths",
-};
-
 bool parse_integer(std::string_view token, std::int64_t& value) {
   const char* end = token.data() + token.size();
   const auto [stop, status] = std::from_chars(token.data(), end, value);
@@ -106,11 +99,11 @@ std::string escape(std::string_view bytes) {
 
 std::string Simulator::show() const {
   std::string line;
-  for (std::size_t i = 0; i < std::size(kChildNames); ++i) {
+  for (std::size_t i = 0; i < face::kChildCount; ++i) {
     if (i > 0) {
       line += ' ';
     }
-    line += kChildNames[i];
+    line += face::kChildNames[i];
     line += '=';
     const ELEMENT_HEADER* element = host_.child(i);
     if (element != nullptr && element->element_type == ELEMENT_TYPE_ICON) {
@@ -167,8 +160,8 @@ bool Simulator::run_line(std::string_view line, std::string& out, std::string& e
     if (!numbers(values)) {
       return false;
     }
-    host_.set_var(71, host::latitude_var(values[0]));
-    host_.set_var(72, host::longitude_var(values[1]));
+    host_.set_var(HostVar::latitude, host::latitude_var(values[0]));
+    host_.set_var(HostVar::longitude, host::longitude_var(values[1]));
   } else if (command == "altitude" || command == "units") {
     if (arguments != 1) {
       return wrong_count(command == "units" ? "N" : "M");
@@ -176,7 +169,7 @@ bool Simulator::run_line(std::string_view line, std::string& out, std::string& e
     if (!numbers(values)) {
       return false;
     }
-    host_.set_var(command == "units" ? 335 : 73, values[0]);
+    host_.set_var(command == "units" ? HostVar::units : HostVar::altitude, values[0]);
   } else if (command == "wind") {
     if (arguments != 2) {
       return wrong_count("KNOTS DEGREES");
@@ -184,8 +177,8 @@ bool Simulator::run_line(std::string_view line, std::string& out, std::string& e
     if (!numbers(values)) {
       return false;
     }
-    host_.set_var(343, values[0]);
-    host_.set_var(344, values[1]);
+    host_.set_var(HostVar::wind_speed, values[0]);
+    host_.set_var(HostVar::wind_direction, values[1]);
   } else if (command == "var") {
     if (arguments != 2) {
       return wrong_count("ID VALUE");

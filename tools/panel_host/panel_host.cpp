@@ -8,6 +8,8 @@
 
 #include "host/floating_point.h"
 
+#include "core/units.h"
+
 namespace kolvex::host {
 
 PanelHost* PanelHost::current_ = nullptr;
@@ -421,15 +423,15 @@ bool BmpFolderBitmaps::bitmap_size(int resource_id, PIXPOINT& size) {
 }
 
 double latitude_var(double lat_deg) {
-  return (lat_deg * 60.0) * 1852.175925953;
+  return (lat_deg * 60.0) * kLatitudeUnitsPerMinute;
 }
 
 double longitude_var(double lon_deg) {
   double minutes = lon_deg * 60.0;
   if (minutes < 0) {
-    minutes = minutes + 21600.0;
+    minutes = minutes + kMinutesInFullTurn;
   }
-  return minutes * 13031248921.78;
+  return minutes * kLongitudeUnitsPerMinute;
 }
 
 }  // namespace kolvex::host

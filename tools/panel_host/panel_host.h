@@ -14,7 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/face_layout.h"
 #include "host/panel.h"
+#include "host/variables.h"
 
 namespace kolvex::host {
 
@@ -22,20 +24,8 @@ enum class Button { on, go, left, up, down, right };
 
 // Positions of the face's children in its element list, the order in which the host updates
 // them.
-enum FaceChild : std::size_t {
-  kFirstLine = 0,
-  kSecondLine = 1,
-  kSteerIcon = 2,
-  kLabelIcon = 3,
-  kDistanceIcon = 4,
-  kTrackIcon = 5,
-  kSatelliteIcon = 6,
-  kLeftReadout = 7,
-  kRightReadout = 8,
-  kDistancePoint = 9,
-  kDistanceReadout = 10,
-  kDistanceTenths = 11,
-};
+using FaceChild = face::Child;
+using enum face::Child;
 
 // Where element bitmaps come from: the host asks for the pixel size of a bitmap id when it
 // installs the elements. Returning false leaves the size at 0, 0.
@@ -100,6 +90,8 @@ class PanelHost {
   // Host variables by id; unset variables read 0.
   void set_var(int id, double value) { vars_[id] = value; }
   double var(int id) const;
+  void set_var(HostVar which, double value) { set_var(static_cast<int>(which), value); }
+  double var(HostVar which) const { return var(static_cast<int>(which)); }
 
   // One left click at a face pixel, routed through the registered mouse list. Returns whether
   // a handler was reached.

@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/state_values.h"
+#include "core/units.h"
 #include "host/panel.h"
 #include "tools/panel_host/panel_host.h"
 
@@ -133,8 +135,8 @@ class Pilot {
   void place(double lat_deg, double lon_deg) {
     lat_ = lat_deg;
     lon_ = lon_deg;
-    host_.set_var(71, kolvex::host::latitude_var(lat_));
-    host_.set_var(72, kolvex::host::longitude_var(lon_));
+    host_.set_var(kolvex::HostVar::latitude, kolvex::host::latitude_var(lat_));
+    host_.set_var(kolvex::HostVar::longitude, kolvex::host::longitude_var(lon_));
   }
 
   void back_to_navigation() {
@@ -152,7 +154,7 @@ class Pilot {
     for (int i = 0; i < 10; ++i) {
       press(Button::left);
     }
-    for (int page = 18; page < 26; ++page) {
+    for (int page = kolvex::kPositionPage; page < kolvex::kTaskSelectionPage; ++page) {
       press(Button::down);
       press(Button::down);
       frames(2 * kFramesPerSecond);
@@ -194,9 +196,9 @@ class Pilot {
     constexpr double kStepHours = 1.0 / kFramesPerSecond / 3600.0;
     std::int64_t next_look = frames_ + 90 * kFramesPerSecond;
     while (true) {
-      const double north_km = (point.lat_deg - lat_) * 111.15;
+      const double north_km = (point.lat_deg - lat_) * kolvex::kKmPerDegreeNorth;
       const double east_km =
-          (point.lon_deg - lon_) * 111.321 * std::cos(lat_ * 3.14159265359 / 180.0);
+          (point.lon_deg - lon_) * kolvex::kKmPerDegreeEast * std::cos(lat_ * kolvex::kPi / 180.0);
       const double distance = std::sqrt(north_km * north_km + east_km * east_km);
       if (distance < kArrivalKm) {
         break;
@@ -215,10 +217,10 @@ class Pilot {
   }
 
   void fly_task(int lap) {
-    host_.set_var(335, lap % 3);
-    host_.set_var(343, 5.0 + lap % 20);
-    host_.set_var(344, (lap * 37) % 360);
-    host_.set_var(73, 1200.0 + lap % 7 * 100.0);
+    host_.set_var(kolvex::HostVar::units, lap % 3);
+    host_.set_var(kolvex::HostVar::wind_speed, 5.0 + lap % 20);
+    host_.set_var(kolvex::HostVar::wind_direction, (lap * 37) % 360);
+    host_.set_var(kolvex::HostVar::altitude, 1200.0 + lap % 7 * 100.0);
     start_task();
     check(host_.text(1) == kTask[0].name, "start point: '" + host_.text(1) + "'");
     fly_to(kTask[0]);

@@ -5,4 +5,9 @@ namespace kolvex {
 NavigatorState navigator;
 ReadoutTexts readouts;
 
+void reset_state_for_tests() {
+  navigator = NavigatorState{};
+  readouts = ReadoutTexts{};
+}
+
 }  // namespace kolvex

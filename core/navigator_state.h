@@ -83,4 +83,7 @@ struct ReadoutTexts {
 extern NavigatorState navigator;
 extern ReadoutTexts readouts;
 
+// Tests only: puts both records back to their load-time contents.
+void reset_state_for_tests();
+
 }  // namespace kolvex

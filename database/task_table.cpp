@@ -107,4 +107,8 @@ void find_task_leg(ELEMENT_STRING& line) {
   }
 }
 
+void reset_task_table_for_tests() {
+  task_table = TaskTable{};
+}
+
 }  // namespace kolvex

@@ -37,4 +37,7 @@ void find_task_point(ELEMENT_STRING& line);
 // name goes into `line`, which is blanked while the lookup passes other tasks' points.
 void find_task_leg(ELEMENT_STRING& line);
 
+// Tests only: the table as the module loads it.
+void reset_task_table_for_tests();
+
 }  // namespace kolvex

@@ -287,4 +287,10 @@ int find_home_record() {
   return 0;
 }
 
+void reset_store_for_tests() {
+  turnpoint_store = TurnpointStore{};
+  target_fields = TargetFields{};
+  std::memset(block, 0, sizeof block);
+}
+
 }  // namespace kolvex

@@ -55,4 +55,8 @@ int find_home_record();
 // record_count held to the store's bounds: the number of records the scans may visit.
 int loaded_record_count();
 
+// Tests only: the store, the shown record's texts and the reading buffer as the module loads
+// them.
+void reset_store_for_tests();
+
 }  // namespace kolvex

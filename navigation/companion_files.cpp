@@ -17,7 +17,8 @@ namespace {
 // numbers (an exponent in an elevation or coordinate text) can make a line of up to a sign, 309
 // integer digits, a point, eight decimals and the line end; such a line goes whole through the
 // wide buffer instead of being cut.
-FixedText<31> line_buffer{"123456789012345678901234567890"};
+constexpr FixedText<31> kLineBufferAtLoad{"123456789012345678901234567890"};
+FixedText<31> line_buffer = kLineBufferAtLoad;
 FixedText<328> wide_line_buffer;
 
 // One line written by one string write; a stream that failed to open is skipped.
@@ -94,6 +95,11 @@ void write_companion_files() {
   write_number_line(target_file, "%014.8f", navigator.target_record_lon_min);
   write_text_line(target_file, record != nullptr ? record->name.view() : std::string_view());
   close_companion_file(target_file);
+}
+
+void reset_companion_files_for_tests() {
+  line_buffer = kLineBufferAtLoad;
+  wide_line_buffer = FixedText<328>{};
 }
 
 }  // namespace kolvex

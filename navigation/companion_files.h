@@ -9,4 +9,7 @@ namespace kolvex {
 
 void write_companion_files();
 
+// Tests only: the line buffers as the module loads them.
+void reset_companion_files_for_tests();
+
 }  // namespace kolvex

@@ -135,6 +135,17 @@ class KeyIndex {
  public:
   static constexpr int kNone = -1;
 
+  // Every slot free and every link cleared, as at load.
+  void reset() {
+    for (Slot& slot : slots_) {
+      slot = Slot{};
+    }
+    for (int& link : next_) {
+      link = 0;
+    }
+    stamp_ = 0;
+  }
+
   void clear() {
     if (++stamp_ == 0) {  // after four billion builds: every slot is free again
       for (Slot& slot : slots_) {
@@ -348,6 +359,18 @@ int pick_by_distance(int position) {
     }
   }
   return navigator.record_count;
+}
+
+void reset_pick_lists_for_tests() {
+  alphabetic_list = AlphabeticList{};
+  distance_list = DistanceList{};
+  for (ListText& text : list_texts) {
+    text = ListText{};
+  }
+  distance_keys.reset();
+  for (ReadPosition& known : read_positions) {
+    known = ReadPosition{};
+  }
 }
 
 }  // namespace kolvex

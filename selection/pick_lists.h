@@ -69,4 +69,7 @@ void build_distance_list();
 // record_count when none is found.
 int pick_by_distance(int position);
 
+// Tests only: the lists and the builds' work tables as the module loads them.
+void reset_pick_lists_for_tests();
+
 }  // namespace kolvex

@@ -4,11 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/navigator_state.h"
-#include "database/task_table.h"
-#include "database/turnpoint_store.h"
+#include "gauge/test_reset.h"
 #include "host/panel.h"
-#include "selection/pick_lists.h"
 
 #ifndef KOLVEX_SHARED_DATA
 #error "KOLVEX_SHARED_DATA must name the shared data folder"
@@ -17,13 +14,7 @@
 namespace kolvex::testing {
 
 void reset_instrument() {
-  navigator = NavigatorState{};
-  readouts = ReadoutTexts{};
-  turnpoint_store = TurnpointStore{};
-  target_fields = TargetFields{};
-  alphabetic_list = AlphabeticList{};
-  distance_list = DistanceList{};
-  task_table = TaskTable{};
+  reset_instrument_for_tests();
 }
 
 std::filesystem::path shared_data(std::string_view file) {
@@ -74,8 +65,8 @@ void InstrumentTest::TearDown() {
 }
 
 void InstrumentTest::set_position(double lat_deg, double lon_deg) {
-  host.set_var(71, host::latitude_var(lat_deg));
-  host.set_var(72, host::longitude_var(lon_deg));
+  host.set_var(HostVar::latitude, host::latitude_var(lat_deg));
+  host.set_var(HostVar::longitude, host::longitude_var(lon_deg));
 }
 
 void InstrumentTest::frame_at(std::int32_t ms) {

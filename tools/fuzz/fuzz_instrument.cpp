@@ -16,27 +16,12 @@
 #include "core/navigator_state.h"
 #include "database/task_table.h"
 #include "database/turnpoint_store.h"
+#include "gauge/test_reset.h"
 #include "host/panel.h"
 #include "selection/pick_lists.h"
 #include "tests/database/oracle/database_oracle.h"
+#include "tools/emulator/panel_host.h"
 #include "tools/fuzz/instrument_input.h"
-#include "tools/panel_host/panel_host.h"
-
-namespace {
-
-// Puts every static record of the instrument back to its load-time contents, so that each input
-// starts from the same state and a finding replays alone.
-void reset_instrument() {
-  kolvex::navigator = kolvex::NavigatorState{};
-  kolvex::readouts = kolvex::ReadoutTexts{};
-  kolvex::turnpoint_store = kolvex::TurnpointStore{};
-  kolvex::target_fields = kolvex::TargetFields{};
-  kolvex::alphabetic_list = kolvex::AlphabeticList{};
-  kolvex::distance_list = kolvex::DistanceList{};
-  kolvex::task_table = kolvex::TaskTable{};
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Each fuzzing process works in a folder of its own: the instrument reads and writes by bare
@@ -59,7 +44,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  reset_instrument();
+  // Each input starts from the load-time state, so that a finding replays alone.
+  kolvex::reset_instrument_for_tests();
   kolvex::host::PanelHost host;
   host.attach(&Linkage, &ImportTable, kolvex_set_clock_ms);
   host.open();

@@ -8,7 +8,7 @@
 #include "database/turnpoint_store.h"
 #include "selection/pick_lists.h"
 #include "tests/support/instrument.h"
-#include "tools/panel_host/panel_host.h"
+#include "tools/emulator/panel_host.h"
 
 namespace kolvex {
 namespace {

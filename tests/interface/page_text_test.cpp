@@ -9,7 +9,7 @@
 #include "host/services.h"
 #include "interface/face.h"
 #include "tests/support/instrument.h"
-#include "tools/panel_host/panel_host.h"
+#include "tools/emulator/panel_host.h"
 
 namespace kolvex {
 namespace {

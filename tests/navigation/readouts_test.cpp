@@ -6,7 +6,7 @@
 
 #include "core/navigator_state.h"
 #include "tests/support/instrument.h"
-#include "tools/panel_host/panel_host.h"
+#include "tools/emulator/panel_host.h"
 
 namespace kolvex {
 namespace {

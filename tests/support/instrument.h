@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/panel_host/panel_host.h"
+#include "tools/emulator/panel_host.h"
 
 namespace kolvex::testing {
 

@@ -31,7 +31,7 @@
 #include "database/turnpoint_store.h"
 #include "host/panel.h"
 #include "selection/pick_lists.h"
-#include "tools/panel_host/panel_host.h"
+#include "tools/emulator/panel_host.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <string_view>
 
 #include "host/panel.h"
-#include "tools/kolvex-sim/flight.h"
-#include "tools/kolvex-sim/flight_map.h"
-#include "tools/kolvex-sim/interactive.h"
+#include "tools/emulator/cockpit.h"
+#include "tools/emulator/flight_map.h"
+#include "tools/emulator/interactive.h"
+#include "tools/emulator/panel_host.h"
+#include "tools/emulator/simulator.h"
 #include "tools/kolvex-sim/platform.h"
-#include "tools/kolvex-sim/simulator.h"
 #include "tools/kolvex-tp/switch_on_warning.h"
-#include "tools/panel_host/panel_host.h"
 
 namespace {
 

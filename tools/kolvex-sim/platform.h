@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "tools/panel_host/panel_host.h"
+#include "tools/emulator/panel_host.h"
 
 namespace kolvex::sim {
 

@@ -28,7 +28,7 @@
 #include "core/state_values.h"
 #include "core/units.h"
 #include "host/panel.h"
-#include "tools/panel_host/panel_host.h"
+#include "tools/emulator/panel_host.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/kolvex-sim/flight.h"
+#include "tools/emulator/cockpit.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "core/units.h"
-#include "tools/kolvex-sim/flight_map.h"
-#include "tools/kolvex-sim/simulator.h"
-#include "tools/kolvex-sim/terminal_face.h"
+#include "tools/emulator/flight_map.h"
+#include "tools/emulator/simulator.h"
+#include "tools/emulator/terminal_face.h"
 
 namespace kolvex::sim {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/kolvex-sim/terminal_face.h"
+#include "tools/emulator/terminal_face.h"
 
 namespace kolvex::sim {
 namespace {

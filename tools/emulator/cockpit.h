@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/kolvex-sim/igc.h"
-#include "tools/kolvex-sim/render.h"
-#include "tools/kolvex-sim/simulator.h"
-#include "tools/panel_host/panel_host.h"
+#include "tools/emulator/igc.h"
+#include "tools/emulator/panel_host.h"
+#include "tools/emulator/render.h"
+#include "tools/emulator/simulator.h"
 
 namespace kolvex::sim {
 

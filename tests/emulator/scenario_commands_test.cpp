@@ -7,7 +7,7 @@
 
 #include "core/navigator_state.h"
 #include "tests/support/instrument.h"
-#include "tools/kolvex-sim/simulator.h"
+#include "tools/emulator/simulator.h"
 
 namespace kolvex {
 namespace {

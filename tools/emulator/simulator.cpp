@@ -1,4 +1,4 @@
-#include "tools/kolvex-sim/simulator.h"
+#include "tools/emulator/simulator.h"
 
 #include <charconv>
 #include <cmath>

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "tests/support/instrument.h"
-#include "tools/kolvex-sim/flight.h"
-#include "tools/kolvex-sim/simulator.h"
+#include "tools/emulator/cockpit.h"
+#include "tools/emulator/simulator.h"
 
 namespace kolvex::testing {
 namespace {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "tests/support/instrument.h"
-#include "tools/kolvex-sim/flight.h"
-#include "tools/kolvex-sim/igc.h"
-#include "tools/kolvex-sim/render.h"
-#include "tools/kolvex-sim/simulator.h"
-#include "tools/kolvex-sim/terminal_face.h"
+#include "tools/emulator/cockpit.h"
+#include "tools/emulator/igc.h"
+#include "tools/emulator/render.h"
+#include "tools/emulator/simulator.h"
+#include "tools/emulator/terminal_face.h"
 
 namespace kolvex::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/kolvex-sim/igc.h"
+#include "tools/emulator/igc.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tools/kolvex-sim/render.h"
+#include "tools/emulator/render.h"
 
 #include <fstream>
 #include <iterator>

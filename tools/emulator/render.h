@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/panel_host/panel_host.h"
+#include "tools/emulator/panel_host.h"
 
 namespace kolvex::sim {
 

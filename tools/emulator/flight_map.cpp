@@ -1,4 +1,4 @@
-#include "tools/kolvex-sim/flight_map.h"
+#include "tools/emulator/flight_map.h"
 
 #include <algorithm>
 #include <cmath>

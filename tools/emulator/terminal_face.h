@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tools/panel_host/panel_host.h"
+#include "tools/emulator/panel_host.h"
 
 namespace kolvex::sim {
 

@@ -1,4 +1,4 @@
-#include "tools/kolvex-sim/interactive.h"
+#include "tools/emulator/interactive.h"
 
 #include <cmath>
 #include <cstdio>
@@ -14,8 +14,8 @@
 #endif
 
 #include "core/units.h"
-#include "tools/kolvex-sim/igc.h"
-#include "tools/kolvex-sim/terminal_face.h"
+#include "tools/emulator/igc.h"
+#include "tools/emulator/terminal_face.h"
 #include "tools/kolvex-tp/switch_on_warning.h"
 
 namespace kolvex::sim {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tools/kolvex-sim/flight.h"
+#include "tools/emulator/cockpit.h"
 
 namespace kolvex::sim {
 

@@ -1,4 +1,4 @@
-#include "tools/panel_host/panel_host.h"
+#include "tools/emulator/panel_host.h"
 
 #include <cmath>
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/panel_host/panel_host.h"
+#include "tools/emulator/panel_host.h"
 
 namespace kolvex::sim {
 

@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/units.h"
 #include "tools/kolvex-tp/text.h"
 #include "tools/kolvex-tp/waypoints.h"
 
@@ -80,7 +81,7 @@ bool read_elevation(std::string_view text, double& metres) {
   }
   const std::string_view plain_unit = trim(unit);
   if (plain_unit == "ft") {
-    value *= 0.3048;
+    value *= kMetresPerFoot;
   } else if (!plain_unit.empty() && plain_unit != "m") {
     return false;
   }

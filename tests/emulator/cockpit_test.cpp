@@ -189,7 +189,7 @@ TEST_F(CockpitTest, ThePictureCompositesFaceIconsAndCentredTexts) {
   if (sim::default_font_path().empty()) {
     GTEST_SKIP() << "no Terminus console font installed";
   }
-  host::BmpFolderBitmaps bitmaps(KOLVEX_BITMAP_DIR);
+  emulator::BmpFolderBitmaps bitmaps(KOLVEX_BITMAP_DIR);
   host.set_bitmap_source(&bitmaps);
   host.install(0);  // again, now that the bitmaps can be measured
   switch_on_at(51.95, 10.0);

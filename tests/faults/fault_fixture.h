@@ -43,7 +43,7 @@ class FaultTest : public InstrumentTest {
     place_aircraft();
   }
 
-  void press(host::Button button) {
+  void press(emulator::Button button) {
     host.press(button);
     host.frame();
   }
@@ -57,7 +57,7 @@ class FaultTest : public InstrumentTest {
 
   // ON, a tick, and one more frame so that the files carry the tick's values.
   void switch_on() {
-    press(host::Button::on);
+    press(emulator::Button::on);
     tick();
     host.frame();
   }
@@ -107,26 +107,26 @@ class FaultTest : public InstrumentTest {
   // the arrows and a tick on each; back on the navigation page at the end.
   void visit_every_page() {
     for (int i = 0; i < 12; ++i) {
-      press(host::Button::left);
+      press(emulator::Button::left);
     }
     for (int page = 18; page <= 26; ++page) {
-      press(host::Button::down);
+      press(emulator::Button::down);
       tick();
       expect_sound_frame();
-      press(host::Button::up);
+      press(emulator::Button::up);
       tick();
       expect_sound_frame();
-      press(host::Button::right);
+      press(emulator::Button::right);
     }
     back_to_navigation();
   }
 
   void back_to_navigation() {
     for (int i = 0; i < 12; ++i) {
-      press(host::Button::left);
+      press(emulator::Button::left);
     }
-    press(host::Button::right);
-    press(host::Button::right);
+    press(emulator::Button::right);
+    press(emulator::Button::right);
     tick();
   }
 

@@ -61,8 +61,8 @@ TEST_P(FuzzInput, ReplaysSoundly) {
   host.frame();
   expect_sound_frame();
   // And the instrument still answers its buttons.
-  press(host::Button::on);
-  press(host::Button::on);
+  press(emulator::Button::on);
+  press(emulator::Button::on);
   tick();
   expect_sound_frame();
 }

@@ -177,13 +177,13 @@ TEST_F(TurnpointFileFaults, BinaryGarbageIsStoredCutAndPadded) {
   for (int page_presses : {3, 4, 5}) {
     back_to_navigation();
     for (int i = 0; i < page_presses; ++i) {
-      press(host::Button::right);
+      press(emulator::Button::right);
     }
     for (int i = 0; i < 50; ++i) {
-      press(host::Button::down);
+      press(emulator::Button::down);
       tick();
     }
-    press(host::Button::go);
+    press(emulator::Button::go);
     tick();
     EXPECT_EQ(host.text(kFirstLine).size() <= 12, true);
   }

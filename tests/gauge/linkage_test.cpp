@@ -44,16 +44,16 @@ TEST_F(HostRoutines, InitializeRegistersTheVariablesInOrderThenTheElements) {
 
 TEST_F(HostRoutines, EachRoutineCallsItsServices) {
   struct Case {
-    void (*run)(host::PanelHost&);
+    void (*run)(emulator::PanelHost&);
     std::vector<std::string> calls;
   } cases[] = {
-      {[](host::PanelHost& h) { h.query(); }, {"element_list_query"}},
-      {[](host::PanelHost& h) { h.install(7); },
+      {[](emulator::PanelHost& h) { h.query(); }, {"element_list_query"}},
+      {[](emulator::PanelHost& h) { h.install(7); },
        {"element_list_install 7", "mouse_list_install 0x0", "mouse_list_register"}},
-      {[](host::PanelHost& h) { h.update(); }, {"element_list_update"}},
-      {[](host::PanelHost& h) { h.generate(9); }, {"element_list_generate 9"}},
-      {[](host::PanelHost& h) { h.draw(); }, {"element_list_plot"}},
-      {[](host::PanelHost& h) { h.kill(); }, {"mouse_list_unregister", "element_list_kill"}},
+      {[](emulator::PanelHost& h) { h.update(); }, {"element_list_update"}},
+      {[](emulator::PanelHost& h) { h.generate(9); }, {"element_list_generate 9"}},
+      {[](emulator::PanelHost& h) { h.draw(); }, {"element_list_plot"}},
+      {[](emulator::PanelHost& h) { h.kill(); }, {"mouse_list_unregister", "element_list_kill"}},
   };
   for (const Case& c : cases) {
     host.clear_calls();

@@ -13,7 +13,7 @@
 namespace kolvex {
 namespace {
 
-using host::Button;
+using emulator::Button;
 using testing::InstrumentTest;
 using testing::kFirstLine;
 using testing::kSecondLine;

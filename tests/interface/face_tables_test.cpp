@@ -138,7 +138,7 @@ TEST_F(FaceTables, ChildElements) {
 }
 
 // The bitmaps' pixel sizes, as the module's resources carry them.
-class FaceBitmaps : public host::BitmapSource {
+class FaceBitmaps : public emulator::BitmapSource {
  public:
   bool bitmap_size(int resource_id, PIXPOINT& size) override {
     static const std::map<int, PIXPOINT> kSizes = {
@@ -228,7 +228,7 @@ TEST(BmpFolderBitmaps, ReadsTheSizeFromTheInfoHeader) {
   testing::write_file(folder / "8195.bmp", "BM short");
   testing::write_file(folder / "8198.bmp", std::string(54, 'x'));
 
-  host::BmpFolderBitmaps bitmaps(folder);
+  emulator::BmpFolderBitmaps bitmaps(folder);
   PIXPOINT size{0, 0};
   EXPECT_TRUE(bitmaps.bitmap_size(8192, size));
   EXPECT_EQ(size.x, 157);

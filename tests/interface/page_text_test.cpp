@@ -14,7 +14,7 @@
 namespace kolvex {
 namespace {
 
-using host::Button;
+using emulator::Button;
 using testing::InstrumentTest;
 using namespace testing;  // NOLINT: the element positions
 

@@ -108,8 +108,8 @@ TEST_F(PositionReadouts, WindByUnits) {
 }
 
 TEST_F(PositionReadouts, HostCoordinatesOfTheEmulatorRoundTrip) {
-  host.set_var(71, host::latitude_var(-33.5));
-  host.set_var(72, host::longitude_var(-5.0));
+  host.set_var(71, emulator::latitude_var(-33.5));
+  host.set_var(72, emulator::longitude_var(-5.0));
   update_position_readouts();
   EXPECT_EQ(readouts.latitude_text.view(), " 33:30.00 S");
   EXPECT_EQ(readouts.longitude_text.view(), "  5:00.00 W");

@@ -65,8 +65,8 @@ void InstrumentTest::TearDown() {
 }
 
 void InstrumentTest::set_position(double lat_deg, double lon_deg) {
-  host.set_var(HostVar::latitude, host::latitude_var(lat_deg));
-  host.set_var(HostVar::longitude, host::longitude_var(lon_deg));
+  host.set_var(HostVar::latitude, emulator::latitude_var(lat_deg));
+  host.set_var(HostVar::longitude, emulator::longitude_var(lon_deg));
 }
 
 void InstrumentTest::frame_at(std::int32_t ms) {

@@ -16,8 +16,8 @@ namespace kolvex::testing {
 void reset_instrument();
 
 // The face's children by their position in the element list.
-using Child = host::FaceChild;
-using enum host::FaceChild;
+using Child = emulator::FaceChild;
+using enum emulator::FaceChild;
 
 // Folder of the real-world sample data shared with the project.
 std::filesystem::path shared_data(std::string_view file);
@@ -36,7 +36,7 @@ class InstrumentTest : public ::testing::Test {
   // Advance the host clock to `ms` and run one frame.
   void frame_at(std::int32_t ms);
 
-  host::PanelHost host;
+  emulator::PanelHost host;
   std::filesystem::path folder;
 
  private:

@@ -35,8 +35,8 @@
 
 namespace {
 
-using kolvex::host::Button;
-using kolvex::host::PanelHost;
+using kolvex::emulator::Button;
+using kolvex::emulator::PanelHost;
 
 constexpr int kRecords = 356;
 
@@ -83,8 +83,8 @@ class Instrument {
     write_file(kolvex::kTurnpointFileName, turnpoint_file());
     host_.attach(&Linkage, &ImportTable, kolvex_set_clock_ms);
     host_.open();
-    host_.set_var(kolvex::HostVar::latitude, kolvex::host::latitude_var(47.02));
-    host_.set_var(kolvex::HostVar::longitude, kolvex::host::longitude_var(8.01));
+    host_.set_var(kolvex::HostVar::latitude, kolvex::emulator::latitude_var(47.02));
+    host_.set_var(kolvex::HostVar::longitude, kolvex::emulator::longitude_var(8.01));
     host_.set_var(kolvex::HostVar::altitude, 1200.0);
     host_.set_var(kolvex::HostVar::units, 2.0);
     host_.press(Button::on);

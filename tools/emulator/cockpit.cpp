@@ -87,8 +87,8 @@ double flat_earth_direction(double lat_a, double lon_a, double lat_b, double lon
   return direction < 0 ? direction + 360 : direction;
 }
 
-Cockpit::Cockpit(host::PanelHost& host, Simulator& simulator, int frame_ms, CockpitOptions options,
-                 Printer print)
+Cockpit::Cockpit(emulator::PanelHost& host, Simulator& simulator, int frame_ms,
+                 CockpitOptions options, Printer print)
     : host_(host),
       simulator_(simulator),
       frame_ms_(frame_ms),
@@ -110,8 +110,8 @@ double Cockpit::longitude() const {
 }
 
 void Cockpit::place(double lat_deg, double lon_deg) {
-  host_.set_var(HostVar::latitude, host::latitude_var(lat_deg));
-  host_.set_var(HostVar::longitude, host::longitude_var(lon_deg));
+  host_.set_var(HostVar::latitude, emulator::latitude_var(lat_deg));
+  host_.set_var(HostVar::longitude, emulator::longitude_var(lon_deg));
 }
 
 std::string Cockpit::clock_text() const {
@@ -386,7 +386,7 @@ bool Cockpit::switch_on_for_log(std::string_view file, std::string& error) {
   if (host_.frame_of(kSatelliteIcon) == 1) {
     return false;
   }
-  host_.press(host::Button::on);
+  host_.press(emulator::Button::on);
   return true;
 }
 

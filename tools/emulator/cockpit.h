@@ -41,7 +41,7 @@ class Cockpit {
  public:
   using Printer = std::function<void(std::string_view)>;
 
-  Cockpit(host::PanelHost& host, Simulator& simulator, int frame_ms, CockpitOptions options,
+  Cockpit(emulator::PanelHost& host, Simulator& simulator, int frame_ms, CockpitOptions options,
           Printer print);
 
   // Runs one scenario line: fly, replay, render, say, face and summary here, wait frame by
@@ -120,7 +120,7 @@ class Cockpit {
   void pace();
   void restart_pacing(double speedup);
 
-  host::PanelHost& host_;
+  emulator::PanelHost& host_;
   Simulator& simulator_;
   int frame_ms_;
   CockpitOptions options_;

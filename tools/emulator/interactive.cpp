@@ -22,7 +22,7 @@ namespace kolvex::sim {
 
 #if defined(_WIN32)
 
-int run_interactive(Cockpit&, host::PanelHost&, const std::string&, double, int) {
+int run_interactive(Cockpit&, emulator::PanelHost&, const std::string&, double, int) {
   std::fprintf(stderr, "kolvex-sim: interactive use is not available on Windows\n");
   return 2;
 }
@@ -127,7 +127,7 @@ Key read_key() {
 
 }  // namespace
 
-int run_interactive(Cockpit& cockpit, host::PanelHost& host, const std::string& replay_file,
+int run_interactive(Cockpit& cockpit, emulator::PanelHost& host, const std::string& replay_file,
                     double speedup, int frame_ms) {
   std::vector<IgcFix> fixes;
   if (!replay_file.empty()) {
@@ -161,22 +161,22 @@ int run_interactive(Cockpit& cockpit, host::PanelHost& host, const std::string& 
       switch (key) {
         case Key::on:
           tp::note_on_press(stderr);
-          host.press(host::Button::on);
+          host.press(emulator::Button::on);
           break;
         case Key::go:
-          host.press(host::Button::go);
+          host.press(emulator::Button::go);
           break;
         case Key::left:
-          host.press(host::Button::left);
+          host.press(emulator::Button::left);
           break;
         case Key::right:
-          host.press(host::Button::right);
+          host.press(emulator::Button::right);
           break;
         case Key::up:
-          host.press(host::Button::up);
+          host.press(emulator::Button::up);
           break;
         case Key::down:
-          host.press(host::Button::down);
+          host.press(emulator::Button::down);
           break;
         case Key::turn_left:
           heading = std::fmod(heading + 350, 360);

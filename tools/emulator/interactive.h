@@ -10,7 +10,7 @@ namespace kolvex::sim {
 
 // Runs until the pilot quits; returns the program's exit status. replay_file may be empty.
 // speedup: simulated seconds per real second (0 is taken as 1).
-int run_interactive(Cockpit& cockpit, host::PanelHost& host, const std::string& replay_file,
+int run_interactive(Cockpit& cockpit, emulator::PanelHost& host, const std::string& replay_file,
                     double speedup, int frame_ms);
 
 }  // namespace kolvex::sim

@@ -10,7 +10,7 @@
 
 #include "core/units.h"
 
-namespace kolvex::host {
+namespace kolvex::emulator {
 
 PanelHost* PanelHost::current_ = nullptr;
 
@@ -434,4 +434,4 @@ double longitude_var(double lon_deg) {
   return minutes * kLongitudeUnitsPerMinute;
 }
 
-}  // namespace kolvex::host
+}  // namespace kolvex::emulator

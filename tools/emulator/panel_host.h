@@ -18,7 +18,7 @@
 #include "host/panel.h"
 #include "host/variables.h"
 
-namespace kolvex::host {
+namespace kolvex::emulator {
 
 enum class Button { on, go, left, up, down, right };
 
@@ -156,4 +156,4 @@ class PanelHost {
 double latitude_var(double lat_deg);
 double longitude_var(double lon_deg);
 
-}  // namespace kolvex::host
+}  // namespace kolvex::emulator

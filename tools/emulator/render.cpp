@@ -244,8 +244,8 @@ const PaletteBitmap* FaceRenderer::bitmap(int id, std::string& error) {
   return &bitmaps_.emplace(id, std::move(loaded)).first->second;
 }
 
-bool FaceRenderer::compose(const host::PanelHost& host, std::vector<std::uint8_t>& rgba, int& width,
-                           int& height, std::string& error) {
+bool FaceRenderer::compose(const emulator::PanelHost& host, std::vector<std::uint8_t>& rgba,
+                           int& width, int& height, std::string& error) {
   if (font_ == nullptr) {
     if (font_file_.empty()) {
       error = "no bold Terminus console font installed (Debian package console-setup-linux)";
@@ -354,7 +354,7 @@ bool FaceRenderer::compose(const host::PanelHost& host, std::vector<std::uint8_t
   return true;
 }
 
-bool FaceRenderer::render(const host::PanelHost& host, const std::filesystem::path& png,
+bool FaceRenderer::render(const emulator::PanelHost& host, const std::filesystem::path& png,
                           std::string& error) {
 #if defined(_WIN32)
   (void)host;

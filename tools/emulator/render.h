@@ -58,9 +58,10 @@ class FaceRenderer {
 
   // The face as the host would draw it now, as red, green, blue, alpha bytes, rows top first;
   // what the face leaves undrawn (its pure black) is transparent.
-  bool compose(const host::PanelHost& host, std::vector<std::uint8_t>& rgba, int& width,
+  bool compose(const emulator::PanelHost& host, std::vector<std::uint8_t>& rgba, int& width,
                int& height, std::string& error);
-  bool render(const host::PanelHost& host, const std::filesystem::path& png, std::string& error);
+  bool render(const emulator::PanelHost& host, const std::filesystem::path& png,
+              std::string& error);
 
  private:
   const PaletteBitmap* bitmap(int id, std::string& error);

@@ -21,10 +21,11 @@ bool parse_count(std::string_view token, std::int64_t& value) {
   return parse_integer(token, value) && value >= 0 && value <= 0x7fffffff;
 }
 
-bool parse_button(std::string_view token, host::Button& button) {
-  static constexpr std::pair<std::string_view, host::Button> kButtons[] = {
-      {"on", host::Button::on},       {"go", host::Button::go}, {"left", host::Button::left},
-      {"right", host::Button::right}, {"up", host::Button::up}, {"down", host::Button::down},
+bool parse_button(std::string_view token, emulator::Button& button) {
+  static constexpr std::pair<std::string_view, emulator::Button> kButtons[] = {
+      {"on", emulator::Button::on},     {"go", emulator::Button::go},
+      {"left", emulator::Button::left}, {"right", emulator::Button::right},
+      {"up", emulator::Button::up},     {"down", emulator::Button::down},
   };
   for (const auto& [name, which] : kButtons) {
     if (token == name) {
@@ -160,8 +161,8 @@ bool Simulator::run_line(std::string_view line, std::string& out, std::string& e
     if (!numbers(values)) {
       return false;
     }
-    host_.set_var(HostVar::latitude, host::latitude_var(values[0]));
-    host_.set_var(HostVar::longitude, host::longitude_var(values[1]));
+    host_.set_var(HostVar::latitude, emulator::latitude_var(values[0]));
+    host_.set_var(HostVar::longitude, emulator::longitude_var(values[1]));
   } else if (command == "altitude" || command == "units") {
     if (arguments != 1) {
       return wrong_count(command == "units" ? "N" : "M");
@@ -192,7 +193,7 @@ bool Simulator::run_line(std::string_view line, std::string& out, std::string& e
     }
     host_.set_var(static_cast<int>(id), values[0]);
   } else if (command == "press") {
-    host::Button button{};
+    emulator::Button button{};
     if (arguments != 1) {
       return wrong_count("one of on, go, left, right, up, down");
     }

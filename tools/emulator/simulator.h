@@ -24,7 +24,7 @@ class Simulator {
  public:
   static constexpr int kDefaultFrameMs = 55;
 
-  Simulator(host::PanelHost& host, int frame_ms) : host_(host), frame_ms_(frame_ms) {}
+  Simulator(emulator::PanelHost& host, int frame_ms) : host_(host), frame_ms_(frame_ms) {}
 
   // Runs one scenario line and appends what it prints to out. Blank lines and lines starting
   // with # do nothing. Returns false, with the reason in error, for a line that is not a
@@ -39,7 +39,7 @@ class Simulator {
  private:
   void advance(std::int64_t milliseconds);
 
-  host::PanelHost& host_;
+  emulator::PanelHost& host_;
   int frame_ms_;
   std::int64_t clock_ms_ = 0;
 };

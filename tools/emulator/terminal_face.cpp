@@ -41,7 +41,7 @@ std::string steering_row(int frame) {
   return row;
 }
 
-std::string terminal_face(const host::PanelHost& host) {
+std::string terminal_face(const emulator::PanelHost& host) {
   auto text = [&](FaceChild child) { return printable(host.text(child)); };
   auto frame = [&](FaceChild child) { return host.frame_of(child); };
 
@@ -76,7 +76,7 @@ std::string terminal_face(const host::PanelHost& host) {
   return face;
 }
 
-std::string face_state(const host::PanelHost& host) {
+std::string face_state(const emulator::PanelHost& host) {
   std::string state;
   for (std::size_t child = kFirstLine; child <= kDistanceTenths; ++child) {
     const ELEMENT_HEADER* element = host.child(child);

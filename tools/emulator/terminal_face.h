@@ -8,17 +8,17 @@
 
 namespace kolvex::sim {
 
-using host::FaceChild;
-using enum host::FaceChild;
+using emulator::FaceChild;
+using enum emulator::FaceChild;
 
 // The steering bar's frame as ten characters: blank for frame 0, the centre mark "||" for 5,
 // and one to four arrow heads on the side the pilot should turn to.
 std::string steering_row(int frame);
 
 // The whole face, several lines each ending with a line feed.
-std::string terminal_face(const host::PanelHost& host);
+std::string terminal_face(const emulator::PanelHost& host);
 
 // Everything the face shows, in one text: equal when and only when the face looks the same.
-std::string face_state(const host::PanelHost& host);
+std::string face_state(const emulator::PanelHost& host);
 
 }  // namespace kolvex::sim

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Each input starts from the load-time state, so that a finding replays alone.
   kolvex::reset_instrument_for_tests();
-  kolvex::host::PanelHost host;
+  kolvex::emulator::PanelHost host;
   host.attach(&Linkage, &ImportTable, kolvex_set_clock_ms);
   host.open();
   kolvex::fuzz::play_input(host, std::string_view(reinterpret_cast<const char*>(data), size));

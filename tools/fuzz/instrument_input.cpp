@@ -18,8 +18,8 @@
 namespace kolvex::fuzz {
 namespace {
 
-using host::Button;
-using host::PanelHost;
+using emulator::Button;
+using emulator::PanelHost;
 
 // Keeps one input's run short however its bytes fall.
 constexpr int kMaxFrames = 400;
@@ -182,8 +182,8 @@ class Player {
         {
           const double lat = (static_cast<int>(in.byte()) - 128) * 0.7;
           const double lon = (static_cast<int>(in.byte()) - 128) * 1.4;
-          host_.set_var(HostVar::latitude, host::latitude_var(lat));
-          host_.set_var(HostVar::longitude, host::longitude_var(lon));
+          host_.set_var(HostVar::latitude, emulator::latitude_var(lat));
+          host_.set_var(HostVar::longitude, emulator::longitude_var(lon));
           host_.set_var(HostVar::altitude, in.byte() * 20.0);
           host_.set_var(HostVar::units, in.byte() % 4);
           break;
@@ -218,8 +218,8 @@ class Player {
 
   // Switches on, then looks at every page and list with a few frames between the presses.
   void play_default() {
-    host_.set_var(HostVar::latitude, host::latitude_var(50.8));
-    host_.set_var(HostVar::longitude, host::longitude_var(6.2));
+    host_.set_var(HostVar::latitude, emulator::latitude_var(50.8));
+    host_.set_var(HostVar::longitude, emulator::longitude_var(6.2));
     host_.set_var(HostVar::units, 2);
     static constexpr Button kPresses[] = {
         Button::on,    Button::right, Button::down,  Button::down, Button::go,   Button::right,
@@ -243,7 +243,7 @@ class Player {
 
 }  // namespace
 
-void play_input(host::PanelHost& host, std::string_view input) {
+void play_input(emulator::PanelHost& host, std::string_view input) {
   const std::size_t marker = input.find(kActionsMarker);
   free_companion_files();
   write_turnpoint_file(input.substr(0, marker));

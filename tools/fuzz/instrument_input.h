@@ -23,6 +23,6 @@ inline constexpr std::string_view kActionsMarker = "\n#ACTIONS\n";
 
 // Plays the input through a host already attached to the module and opened. The caller puts
 // the instrument's state back to its load-time contents first when a run must replay alone.
-void play_input(host::PanelHost& host, std::string_view input);
+void play_input(emulator::PanelHost& host, std::string_view input);
 
 }  // namespace kolvex::fuzz

@@ -221,9 +221,9 @@ int main(int argc, char** argv) {
                  module_path.string().c_str());
   }
 
-  const std::unique_ptr<host::BitmapSource> bitmaps = module->bitmaps();
+  const std::unique_ptr<emulator::BitmapSource> bitmaps = module->bitmaps();
   {
-    host::PanelHost host;
+    emulator::PanelHost host;
     if (hostile_fpu && !host.use_hostile_floating_point()) {
       return usage("--hostile-fpu: only the Windows builds guard their floating-point environment");
     }

@@ -16,7 +16,7 @@ class LoadedModule {
   // The address of an exported symbol, or null.
   virtual void* symbol(const char* name) = 0;
   // The module's bitmaps, as the simulator would find them for this module.
-  virtual std::unique_ptr<host::BitmapSource> bitmaps() = 0;
+  virtual std::unique_ptr<emulator::BitmapSource> bitmaps() = 0;
 };
 
 // Loads the module at path; null with a reason in error when it cannot be loaded.

@@ -17,8 +17,8 @@ class SharedLibrary : public LoadedModule {
   SharedLibrary& operator=(const SharedLibrary&) = delete;
 
   void* symbol(const char* name) override { return dlsym(handle_, name); }
-  std::unique_ptr<host::BitmapSource> bitmaps() override {
-    return std::make_unique<host::BmpFolderBitmaps>(folder_ / "kolvex-bitmaps");
+  std::unique_ptr<emulator::BitmapSource> bitmaps() override {
+    return std::make_unique<emulator::BmpFolderBitmaps>(folder_ / "kolvex-bitmaps");
   }
 
  private:

@@ -10,7 +10,7 @@ namespace kolvex::sim {
 namespace {
 
 // The bitmaps the simulator draws come from the module's BITMAP resources.
-class ResourceBitmaps : public host::BitmapSource {
+class ResourceBitmaps : public emulator::BitmapSource {
  public:
   explicit ResourceBitmaps(HMODULE module) : module_(module) {}
   bool bitmap_size(int resource_id, PIXPOINT& size) override {
@@ -24,8 +24,8 @@ class ResourceBitmaps : public host::BitmapSource {
       return false;
     }
     // A bitmap resource is the info header and the pixels, without the file header.
-    return host::info_header_size(static_cast<const unsigned char*>(bytes),
-                                  SizeofResource(module_, found), size);
+    return emulator::info_header_size(static_cast<const unsigned char*>(bytes),
+                                      SizeofResource(module_, found), size);
   }
 
  private:
@@ -42,7 +42,7 @@ class Library : public LoadedModule {
   void* symbol(const char* name) override {
     return reinterpret_cast<void*>(GetProcAddress(module_, name));
   }
-  std::unique_ptr<host::BitmapSource> bitmaps() override {
+  std::unique_ptr<emulator::BitmapSource> bitmaps() override {
     return std::make_unique<ResourceBitmaps>(module_);
   }
 

@@ -32,8 +32,8 @@
 
 namespace {
 
-using kolvex::host::Button;
-using kolvex::host::PanelHost;
+using kolvex::emulator::Button;
+using kolvex::emulator::PanelHost;
 
 constexpr int kFramesPerSecond = 18;
 constexpr double kSpeedKmh = 150.0;
@@ -135,8 +135,8 @@ class Pilot {
   void place(double lat_deg, double lon_deg) {
     lat_ = lat_deg;
     lon_ = lon_deg;
-    host_.set_var(kolvex::HostVar::latitude, kolvex::host::latitude_var(lat_));
-    host_.set_var(kolvex::HostVar::longitude, kolvex::host::longitude_var(lon_));
+    host_.set_var(kolvex::HostVar::latitude, kolvex::emulator::latitude_var(lat_));
+    host_.set_var(kolvex::HostVar::longitude, kolvex::emulator::longitude_var(lon_));
   }
 
   void back_to_navigation() {

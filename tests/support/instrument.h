@@ -17,7 +17,7 @@ void reset_instrument();
 
 // The face's children by their position in the element list.
 using Child = emulator::FaceChild;
-using enum emulator::FaceChild;
+using enum face::Child;
 
 // Folder of the real-world sample data shared with the project.
 std::filesystem::path shared_data(std::string_view file);

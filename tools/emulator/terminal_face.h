@@ -9,7 +9,7 @@
 namespace kolvex::sim {
 
 using emulator::FaceChild;
-using enum emulator::FaceChild;
+using enum face::Child;
 
 // The steering bar's frame as ten characters: blank for frame 0, the centre mark "||" for 5,
 // and one to four arrow heads on the side the pilot should turn to.

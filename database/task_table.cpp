@@ -15,8 +15,6 @@ TaskTable task_table;
 
 namespace {
 
-constexpr std::size_t kTurnpointCodeWidth = 4;
-
 // A task letter and a point number, such as "A0" or "A10"; a longer key is cut to 3
 // characters.
 using TaskKey = FixedText<4>;
@@ -62,7 +60,7 @@ void build_task_table() {
     }
     TaskEntry& entry = task_table.entries[q];
     entry.task_code.assign(record.code);
-    entry.turnpoint_code.assign(record.latitude.view().substr(0, kTurnpointCodeWidth));
+    entry.turnpoint_code.assign(record.latitude.view().substr(0, kCodeWidth));
     entry.leg_distance.assign(record.longitude);
     ++q;
   }

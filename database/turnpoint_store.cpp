@@ -20,7 +20,6 @@ namespace {
 
 constexpr char kDosEndOfFile = 0x1A;
 constexpr int kFieldCount = 7;
-constexpr std::size_t kElevationWidth = 6;
 // The longest piece of a line the loader reads at once, its line feed included.
 constexpr std::size_t kPieceLength = kLineBufferSize - 1;
 
@@ -234,14 +233,14 @@ void store_line(TurnpointRecord& record, std::string_view line) {
     const std::size_t stop = i < found ? commas[i] : line.size();
     return line.substr(start, stop - start);
   };
-  store_field<4>(record.code, field(0));
-  store_field<12>(record.latitude, field(1));
-  store_field<12>(record.longitude, field(2));
+  store_field<kCodeWidth>(record.code, field(0));
+  store_field<kCoordinateWidth>(record.latitude, field(1));
+  store_field<kCoordinateWidth>(record.longitude, field(2));
   store_field<kElevationWidth>(record.elevation, field(3));
   apply_elevation_rule(record.elevation);
-  store_field<9>(record.kind, field(4));
-  store_field<12>(record.name, field(5));
-  store_field<12>(record.note, field(6));
+  store_field<kKindWidth>(record.kind, field(4));
+  store_field<kNameWidth>(record.name, field(5));
+  store_field<kNoteWidth>(record.note, field(6));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // Reads: the file in the working folder. Writes: the store and navigator.record_count.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "core/fixed_text.h"
@@ -13,6 +14,14 @@ constexpr int kStoreCapacity = 356;
 // One piece of the file: at most 511 characters and the terminating NUL.
 constexpr int kLineBufferSize = 512;
 inline constexpr const char* kTurnpointFileName = "KOL-VEX.dat";
+
+// The widths a record keeps of each field of a line; longer fields are cut.
+inline constexpr std::size_t kCodeWidth = 4;
+inline constexpr std::size_t kCoordinateWidth = 12;
+inline constexpr std::size_t kElevationWidth = 6;
+inline constexpr std::size_t kKindWidth = 9;
+inline constexpr std::size_t kNameWidth = 12;
+inline constexpr std::size_t kNoteWidth = 12;
 
 // One line of the turnpoint file, each field cut and padded to its width.
 struct TurnpointRecord {

@@ -25,11 +25,6 @@ namespace {
 
 constexpr std::size_t kLargestFile = 64u << 20;
 constexpr double kLegTolerationKm = 0.1;
-constexpr int kNameWidth = 12;
-constexpr int kCodeWidth = 4;
-constexpr int kNoteWidth = 12;
-constexpr int kElevationWidth = 6;
-constexpr int kKindWidth = 9;
 constexpr int kLegWidth = 7;
 inline constexpr const char* kKnownKinds = "HTSFRALMW";
 

@@ -23,9 +23,6 @@ namespace kolvex::tp {
 namespace {
 
 constexpr int kTaskLimit = 10;
-constexpr std::size_t kNameWidth = 12;
-constexpr std::size_t kNoteWidth = 12;
-constexpr std::size_t kCodeWidth = 4;
 constexpr double kLowestElevation = -999;
 constexpr double kHighestElevation = 99999;
 constexpr std::size_t kNamesShown = 10;

@@ -62,7 +62,15 @@ class FixedText {
     format_value(data_ + length, Capacity - length, pattern, value);
   }
 
-  constexpr bool contains(char c) const { return view().find(c) != std::string_view::npos; }
+  // A plain loop: the texts are short, and a call of the C library's search costs more.
+  constexpr bool contains(char c) const {
+    for (std::size_t i = 0; i < Capacity - 1 && data_[i] != '\0'; ++i) {
+      if (data_[i] == c) {
+        return true;
+      }
+    }
+    return false;
+  }
   constexpr bool contains(std::string_view text) const {
     return view().find(text) != std::string_view::npos;
   }

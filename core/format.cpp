@@ -3,6 +3,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+
+#include "core/whole_number.h"
 
 namespace kolvex {
 namespace {
@@ -46,36 +49,75 @@ bool parse_pattern(std::string_view text, Pattern& pattern) {
   return pattern.conversion == 'f' || pattern.conversion == 'd' || pattern.conversion == 's';
 }
 
-// Collects output into a bounded buffer, counting what did not fit.
+// Copies n bytes in fixed-size steps: the texts are a few characters long, and a call of the C
+// library's copy costs more than copying them.
+void copy_short(char* to, const char* from, std::size_t n) {
+  for (; n >= 8; n -= 8, to += 8, from += 8) {
+    std::memcpy(to, from, 8);
+  }
+  if ((n & 4) != 0) {
+    std::memcpy(to, from, 4);
+    to += 4;
+    from += 4;
+  }
+  if ((n & 2) != 0) {
+    std::memcpy(to, from, 2);
+    to += 2;
+    from += 2;
+  }
+  if ((n & 1) != 0) {
+    *to = *from;
+  }
+}
+
+// Collects output into a bounded buffer, counting what did not fit. The text is terminated when
+// the sink goes out of use.
 class Sink {
  public:
-  Sink(char* out, std::size_t capacity) : out_(out), capacity_(capacity) {
-    if (capacity_ > 0) {
-      out_[0] = '\0';
+  Sink(char* out, std::size_t capacity)
+      : out_(out), terminated_(capacity > 0), room_(capacity > 0 ? capacity - 1 : 0) {}
+  ~Sink() {
+    if (terminated_) {
+      out_[written_] = '\0';
     }
   }
+  Sink(const Sink&) = delete;
+  Sink& operator=(const Sink&) = delete;
+
   void put(char c) {
-    if (length_ + 1 < capacity_) {
-      out_[length_] = c;
-      out_[length_ + 1] = '\0';
+    if (room_ > 0) {
+      out_[written_++] = c;
+      --room_;
     }
     ++length_;
   }
   void put(std::string_view text) {
-    for (char c : text) {
-      put(c);
-    }
+    const std::size_t kept = text.size() < room_ ? text.size() : room_;
+    copy_short(out_ + written_, text.data(), kept);
+    written_ += kept;
+    room_ -= kept;
+    length_ += text.size();
   }
   void repeat(char c, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-      put(c);
+    // Padding is short: from a few ready characters at a time.
+    char chunk[8];
+    std::memset(chunk, c, sizeof chunk);
+    length_ += count;
+    for (std::size_t kept = count < room_ ? count : room_; kept > 0;) {
+      const std::size_t step = kept < sizeof chunk ? kept : sizeof chunk;
+      copy_short(out_ + written_, chunk, step);
+      written_ += step;
+      room_ -= step;
+      kept -= step;
     }
   }
   std::size_t length() const { return length_; }
 
  private:
   char* out_;
-  std::size_t capacity_;
+  bool terminated_;
+  std::size_t room_;
+  std::size_t written_ = 0;
   std::size_t length_ = 0;
 };
 
@@ -331,6 +373,47 @@ std::size_t format_value(char* out, std::size_t capacity, std::string_view patte
     emit(sink, pattern, negative,
          std::string_view(digits, length < sizeof digits ? length : sizeof digits), true);
   }
+  return sink.length();
+}
+
+std::size_t format_whole(char* out, std::size_t capacity, double value) {
+  const double size = magnitude(value);
+  // Below 10^8 the whole part and the rest are exact in 32-bit and double arithmetic, and the
+  // digits fit a word.
+  if (!(size < 99999999.5)) {
+    return format_value(out, capacity, "%0.0f", value);
+  }
+  std::uint32_t whole = static_cast<std::uint32_t>(static_cast<std::int32_t>(size));
+  if (size - static_cast<double>(whole) >= 0.5) {  // ties away from zero
+    ++whole;
+  }
+  // The digits gathered in a word, the first in its lowest byte.
+  std::uint64_t word = 0;
+  std::size_t length = 0;
+  do {
+    word = (word << 8) | static_cast<std::uint64_t>('0' + whole % 10);
+    whole /= 10;
+    ++length;
+  } while (whole != 0);
+  const bool negative = std::signbit(value);
+  if (length + (negative ? 1 : 0) < capacity) {  // the text and its NUL fit: written directly
+    char* at = out;
+    if (negative) {
+      *at++ = '-';
+    }
+    for (std::size_t i = 0; i < length; ++i, word >>= 8) {
+      at[i] = static_cast<char>(word & 0xFF);
+    }
+    at[length] = '\0';
+    return length + (negative ? 1 : 0);
+  }
+  char digits[8];
+  std::memcpy(digits, &word, sizeof digits);
+  Sink sink(out, capacity);
+  if (negative) {
+    sink.put('-');
+  }
+  sink.put(std::string_view(digits, length));
   return sink.length();
 }
 

@@ -20,6 +20,10 @@ std::size_t format_value(char* out, std::size_t capacity, std::string_view patte
 std::size_t format_value(char* out, std::size_t capacity, std::string_view pattern, int value);
 std::size_t format_value(char* out, std::size_t capacity, std::string_view pattern,
                          std::string_view value);
+// The value rounded to a whole number, exactly as format_value writes it with "%0.0f", without
+// reading a pattern: the loader converts every height given in feet.
+std::size_t format_whole(char* out, std::size_t capacity, double value);
+
 inline std::size_t format_value(char* out, std::size_t capacity, std::string_view pattern,
                                 const char* value) {
   return format_value(out, capacity, pattern, std::string_view(value));

@@ -1,33 +1,28 @@
 #include "core/read_number.h"
 
 #include <charconv>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
 namespace kolvex {
 namespace {
 
+// Any whole number of this many decimal digits is below 2^53.
+constexpr std::size_t kExactDigits = 15;
+
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
 bool is_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+  return c == ' ' || (c >= '\t' && c <= '\r');  // tab, line feed, \v, \f, carriage return
 }
 
-}  // namespace
-
-double read_number(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && is_space(text[i])) {
-    ++i;
-  }
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
-  const std::size_t start = i;
+// The digits from `start` on in the general case: a point, an exponent or more digits than a
+// double holds exactly.
+double read_digits(std::string_view text, std::size_t start, bool negative) {
+  std::size_t i = start;
   // Where the first significant digit stands relative to the point, to tell an overflow from
   // an underflow when the value is out of range.
   long long magnitude = 0;
@@ -90,6 +85,37 @@ double read_number(std::string_view text) {
   } else if (result.ec != std::errc()) {
     value = 0.0;
   }
+  return negative ? -value : value;
+}
+
+}  // namespace
+
+double read_number(std::string_view text) {
+  // Most numbers are whole and short: read in one pass, they are doubles exactly.
+  std::size_t i = 0;
+  while (i < text.size() && is_space(text[i])) {
+    ++i;
+  }
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  const std::size_t start = i;
+  std::uint64_t whole = 0;
+  for (; i < text.size() && i - start < kExactDigits && is_digit(text[i]); ++i) {
+    whole = whole * 10 + static_cast<std::uint64_t>(text[i] - '0');
+  }
+  const bool ended = i == text.size() ||
+                     (!is_digit(text[i]) && text[i] != '.' && text[i] != 'e' && text[i] != 'E');
+  if (i == start || !ended) {
+    return read_digits(text, start, negative);
+  }
+  // Converted from two parts that fit an int each: a wider integer would go through the x87 unit
+  // in a 32-bit build. Both products and the sum stay below 2^53, so all is exact.
+  const auto high = static_cast<std::int32_t>(whole / 100000000u);
+  const auto low = static_cast<std::int32_t>(whole % 100000000u);
+  const double value = static_cast<double>(high) * 100000000.0 + static_cast<double>(low);
   return negative ? -value : value;
 }
 

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "core/fixed_text.h"
 
@@ -92,6 +96,58 @@ TEST(Format, NeverWritesPastTheBuffer) {
   EXPECT_EQ(out[4], 'x');
   EXPECT_EQ(format_value(out, 0, "%3d", 1), 3u);
   EXPECT_EQ(out[0], '0');  // untouched
+}
+
+// The loader's whole-number conversion writes exactly what "%0.0f" writes, cut the same way, with
+// the same length returned, on each side of every limit of its own path.
+TEST(Format, WholeNumbersAsTheGeneralConversionWritesThem) {
+  const double kValues[] = {0.0,
+                            -0.0,
+                            0.4999999999999999,
+                            0.5,
+                            1.5,
+                            2.5,
+                            -2.5,
+                            -0.2,
+                            304.8,
+                            304.5,
+                            9.5,
+                            99.5,
+                            99999999.4,
+                            99999999.49999999,
+                            99999999.5,
+                            99999999.6,
+                            100000000.0,
+                            2147483647.5,
+                            4294967296.5,
+                            1e300,
+                            -1e300,
+                            5e-324,
+                            -5e-324,
+                            std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::quiet_NaN()};
+  std::vector<double> values(std::begin(kValues), std::end(kValues));
+  std::mt19937_64 random(20261212);
+  for (int i = 0; i < 20000; ++i) {  // feet as metres, and halves near every size
+    values.push_back(static_cast<double>(static_cast<int>(random() % 200000) - 100000) * 0.3048);
+    values.push_back(std::ldexp(static_cast<double>(random() % 4096) + 0.5,
+                                static_cast<int>(random() % 30) - 3));
+  }
+  for (const double value : values) {
+    for (const std::size_t capacity : {std::size_t{0}, std::size_t{1}, std::size_t{3},
+                                       std::size_t{8}, std::size_t{15}, std::size_t{40}}) {
+      char whole[40];
+      char general[40];
+      std::memset(whole, 'x', sizeof whole);
+      std::memset(general, 'x', sizeof general);
+      const std::size_t whole_length = format_whole(whole, capacity, value);
+      const std::size_t general_length = format_value(general, capacity, "%0.0f", value);
+      ASSERT_EQ(whole_length, general_length) << value;
+      ASSERT_EQ(std::string(whole, sizeof whole), std::string(general, sizeof general))
+          << value << " in " << capacity;
+    }
+  }
 }
 
 TEST(Format, UnknownSpecWritesNothing) {

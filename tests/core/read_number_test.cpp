@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <iterator>
 #include <limits>
+#include <random>
+#include <string>
 
 namespace kolvex {
 namespace {
@@ -21,18 +25,46 @@ TEST_P(ReadNumber, ReadsTheDecimalNumberAtTheStart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Grammar, ReadNumber,
-    ::testing::Values(NumberCase{"123", 123.0}, NumberCase{"  \t+12.5km", 12.5},
-                      NumberCase{"-0.75", -0.75}, NumberCase{".5", 0.5}, NumberCase{"5.", 5.0},
-                      NumberCase{"1000F ", 1000.0}, NumberCase{"1e3", 1000.0},
-                      NumberCase{"1E-2x", 0.01}, NumberCase{"2e+2", 200.0},
-                      // An "e" without digits after it is not consumed.
-                      NumberCase{"5e", 5.0}, NumberCase{"5e+", 5.0}, NumberCase{"5eF", 5.0},
-                      // Not numbers: hexadecimal, inf, nan, a lone point or sign.
-                      NumberCase{"0x1A", 0.0}, NumberCase{"inf", 0.0}, NumberCase{"nan", 0.0},
-                      NumberCase{"INFINITY", 0.0}, NumberCase{".", 0.0}, NumberCase{"-", 0.0},
-                      NumberCase{"", 0.0}, NumberCase{"F", 0.0}, NumberCase{"  ", 0.0},
-                      NumberCase{"12 3", 12.0}, NumberCase{"0.1", 0.1},
-                      NumberCase{"12.5       ", 12.5}));
+    ::testing::Values(
+        NumberCase{"123", 123.0}, NumberCase{"  \t+12.5km", 12.5}, NumberCase{"-0.75", -0.75},
+        NumberCase{".5", 0.5}, NumberCase{"5.", 5.0}, NumberCase{"1000F ", 1000.0},
+        NumberCase{"1e3", 1000.0}, NumberCase{"1E-2x", 0.01}, NumberCase{"2e+2", 200.0},
+        // An "e" without digits after it is not consumed.
+        NumberCase{"5e", 5.0}, NumberCase{"5e+", 5.0}, NumberCase{"5eF", 5.0},
+        // Not numbers: hexadecimal, inf, nan, a lone point or sign.
+        NumberCase{"0x1A", 0.0}, NumberCase{"inf", 0.0}, NumberCase{"nan", 0.0},
+        NumberCase{"INFINITY", 0.0}, NumberCase{".", 0.0}, NumberCase{"-", 0.0},
+        NumberCase{"", 0.0}, NumberCase{"F", 0.0}, NumberCase{"  ", 0.0}, NumberCase{"12 3", 12.0},
+        NumberCase{"0.1", 0.1}, NumberCase{"12.5       ", 12.5},
+        // Whole numbers: up to 15 digits exactly, longer ones correctly rounded.
+        NumberCase{"-0", -0.0}, NumberCase{"+007F", 7.0}, NumberCase{"\v\f\r\n-42,", -42.0},
+        NumberCase{"999999999999999", 999999999999999.0},
+        NumberCase{"9007199254740993", 9007199254740992.0},
+        NumberCase{"000000000000000000001", 1.0},
+        NumberCase{"12345678901234567890123", 1.2345678901234568e22}, NumberCase{"15e2", 1500.0},
+        NumberCase{"15.", 15.0}));
+
+#if !defined(_WIN32)
+// Whole numbers of every length, signed or not, with what may follow them, read as the C library
+// reads them. Native only: glibc's strtod is correctly rounded, as read_number is everywhere;
+// Windows C libraries need not be.
+TEST(ReadNumberWhole, AsTheCLibraryReadsThem) {
+  std::mt19937 random(20261212);
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = i % 3 == 0 ? "-" : i % 3 == 1 ? "+" : "";
+    const int digits = 1 + i % 22;
+    for (int d = 0; d < digits; ++d) {
+      text += static_cast<char>('0' + random() % 10);
+    }
+    static const char* const kBehind[] = {"", "F", "M ", ",", " 1", "e", "e5", ".", ".25"};
+    text += kBehind[random() % std::size(kBehind)];
+    const double expected = std::strtod(text.c_str(), nullptr);
+    const double read = read_number(text);
+    ASSERT_EQ(std::signbit(read), std::signbit(expected)) << text;
+    ASSERT_EQ(read, expected) << text;
+  }
+}
+#endif
 
 TEST(ReadNumberRange, OutOfRangeValuesSaturate) {
   EXPECT_EQ(read_number("1e999"), std::numeric_limits<double>::infinity());

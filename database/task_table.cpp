@@ -3,6 +3,7 @@
 #include <climits>
 #include <string_view>
 
+#include "core/letter_set.h"
 #include "core/navigator_state.h"
 #include "core/read_number.h"
 #include "core/units.h"
@@ -18,6 +19,8 @@ namespace {
 // A task letter and a point number, such as "A0" or "A10"; a longer key is cut to 3
 // characters.
 using TaskKey = FixedText<4>;
+
+constexpr LetterSet kTaskLetterSet{kTaskLetters};
 
 // False when task_letter names no task: then no entry matches.
 bool compose_key(TaskKey& key, int point_number) {
@@ -55,7 +58,7 @@ void build_task_table() {
   int q = 0;
   for (int index = 0; index < count && q < kTaskTableCapacity; ++index) {
     const TurnpointRecord& record = turnpoint_store.records[index];
-    if (!record.code.contains_any(kTaskLetters)) {
+    if (!kTaskLetterSet.any_in(record.code)) {
       continue;
     }
     TaskEntry& entry = task_table.entries[q];

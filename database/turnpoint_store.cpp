@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include <emmintrin.h>
+
+#include "core/format.h"
 #include "core/navigator_state.h"
 #include "core/read_number.h"
 #include "core/units.h"
@@ -28,6 +31,72 @@ constexpr std::size_t kPieceLength = kLineBufferSize - 1;
 constexpr std::size_t kBlockSize = 16384;
 char block[kBlockSize];
 
+// Where a line of the file ends, and where the commas that split it stand.
+struct LineSplit {
+  std::size_t commas[kFieldCount];  // the first commas, up to seven: a seventh ends the last field
+  int comma_count = 0;
+};
+
+// The commas and line feeds among 64 bytes, one bit per byte, the first byte lowest.
+struct ByteMarks {
+  std::uint64_t commas;
+  std::uint64_t feeds;
+};
+
+constexpr std::size_t kMarkedBytes = 64;
+
+// The commas and line feeds of the block, a word for every 64 bytes: marked at once when the
+// block is read, so that finding each line waits for no search through its bytes.
+constexpr std::size_t kMarkedChunks = kBlockSize / kMarkedBytes;
+std::uint64_t feed_marks[kMarkedChunks];
+std::uint64_t comma_marks[kMarkedChunks];
+
+ByteMarks mark_bytes(const char* text) {
+  const __m128i comma = _mm_set1_epi8(',');
+  const __m128i feed = _mm_set1_epi8('\n');
+  ByteMarks marks{0, 0};
+  for (std::size_t chunk = 0; chunk < kMarkedBytes / 16; ++chunk) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * chunk));
+    const auto bits = [&](__m128i c) {
+      return std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, c)))}
+             << (16 * chunk);
+    };
+    marks.commas |= bits(comma);
+    marks.feeds |= bits(feed);
+  }
+  return marks;
+}
+
+// Adds the commas marked in `mask`, whose lowest bit stands for position `base`, to those of the
+// split as positions from `origin`, up to seven.
+void add_commas(LineSplit& split, std::uint64_t mask, std::size_t base, std::size_t origin) {
+  if (split.comma_count == 0) {
+    // The first seven without a branch on each: most lines lie within one marked word.
+    for (std::size_t& comma : split.commas) {
+      split.comma_count += mask != 0 ? 1 : 0;
+      comma = base + static_cast<std::size_t>(std::countr_zero(mask)) - origin;  // past, if none
+      mask &= mask - 1;
+    }
+    return;
+  }
+  for (; mask != 0 && split.comma_count < kFieldCount; mask &= mask - 1) {
+    split.commas[split.comma_count++] =
+        base + static_cast<std::size_t>(std::countr_zero(mask)) - origin;
+  }
+}
+
+// The commas of a text that holds no line feed, up to seven: for the few lines not loaded
+// whole (cut to their last characters, or at a NUL byte), whose marks say more than the text.
+void split_text(std::string_view text, LineSplit& split) {
+  split.comma_count = 0;
+  for (std::size_t at = 0; at < text.size() && split.comma_count < kFieldCount;
+       at += kMarkedBytes) {
+    char window[kMarkedBytes] = {};
+    std::memcpy(window, text.data() + at, std::min(text.size() - at, kMarkedBytes));
+    add_commas(split, mark_bytes(window).commas, at, 0);
+  }
+}
+
 // The lines of the turnpoint file as a text-mode stream reads them on Windows, on every
 // platform: a carriage return right before a line feed is dropped, and a DOS end-of-file byte
 // ends the file. The file is read in pieces of at most 511 characters up to and including a
@@ -36,7 +105,12 @@ char block[kBlockSize];
 // L % 511 characters.
 class TurnpointLines {
  public:
-  explicit TurnpointLines(const char* name) : file_(std::fopen(name, "rb")) {}
+  explicit TurnpointLines(const char* name) : file_(std::fopen(name, "rb")) {
+    if (file_ != nullptr) {
+      // The block is the only buffer: the stream needs none of its own.
+      std::setvbuf(file_, nullptr, _IONBF, 0);
+    }
+  }
   ~TurnpointLines() {
     if (file_ != nullptr) {
       std::fclose(file_);
@@ -46,42 +120,46 @@ class TurnpointLines {
   TurnpointLines& operator=(const TurnpointLines&) = delete;
 
   // The text of the next line that is loaded, up to its first NUL byte (the line is a
-  // NUL-terminated text); false at the end of the file.
-  bool next(std::string_view& line) {
-    while (true) {
-      const char* start = block + begin_;
-      const std::size_t held = end_ - begin_;
-      const char* feed = static_cast<const char*>(std::memchr(start, '\n', held));
-      if (feed == nullptr) {
-        if (!refill()) {
-          return false;
-        }
-        continue;
+  // NUL-terminated text), and where its commas stand; false at the end of the file.
+  bool next(std::string_view& line, LineSplit& split) {
+    std::size_t feed = 0;
+    while (!find_feed(feed)) {
+      if (!refill()) {
+        return false;
       }
-      const std::size_t scanned = static_cast<std::size_t>(feed - start);
-      std::size_t kept_bytes = scanned;
-      if (kept_bytes > 0 && feed[-1] == '\r') {
-        --kept_bytes;
-      }
-      const std::size_t loaded = (dropped_ + kept_bytes) % kPieceLength;
-      const std::size_t first = begin_ + kept_bytes - loaded;
-      line = std::string_view(block + first, loaded);
-      if (nul_ < first + loaded) {
-        // The loaded part ends at its own first NUL byte; the line's first one may lie in front
-        // of it, in the part not loaded.
-        const void* cut = nul_ >= first ? block + nul_ : std::memchr(block + first, '\0', loaded);
-        if (cut != nullptr) {
-          line = line.substr(
-              0, static_cast<std::size_t>(static_cast<const char*>(cut) - (block + first)));
-        }
-        begin_ += scanned + 1;
-        find_nul();
-      } else {
-        begin_ += scanned + 1;
-      }
-      dropped_ = 0;
-      return true;
     }
+    const std::size_t scanned = feed - begin_;
+    std::size_t kept_bytes = scanned;
+    if (kept_bytes > 0 && block[begin_ + kept_bytes - 1] == '\r') {
+      --kept_bytes;
+    }
+    const std::size_t loaded = (dropped_ + kept_bytes) % kPieceLength;
+    const std::size_t first = begin_ + kept_bytes - loaded;
+    line = std::string_view(block + first, loaded);
+    bool marked_commas = first == begin_;
+    if (nul_ < first + loaded) {
+      // The loaded part ends at its own first NUL byte; the line's first one may lie in front
+      // of it, in the part not loaded.
+      const void* cut = nul_ >= first ? block + nul_ : std::memchr(block + first, '\0', loaded);
+      if (cut != nullptr) {
+        line = line.substr(
+            0, static_cast<std::size_t>(static_cast<const char*>(cut) - (block + first)));
+        marked_commas = false;
+      }
+    }
+    if (marked_commas) {
+      // The commas marked in front of the line feed are the line's own.
+      collect_commas(begin_, feed, split);
+    } else {
+      split_text(line, split);
+    }
+    const bool past_nul = nul_ <= feed;
+    begin_ = feed + 1;
+    if (past_nul) {
+      find_nul();
+    }
+    dropped_ = 0;
+    return true;
   }
 
  private:
@@ -111,7 +189,60 @@ class TurnpointLines {
       ended_ = read == 0;
     }
     find_nul();
+    mark_held();
     return end_ > held;
+  }
+
+  // The first line feed held from begin_ on; false when none is held.
+  bool find_feed(std::size_t& feed) const {
+    std::size_t chunk = begin_ / kMarkedBytes;
+    if (chunk >= marked_chunks_) {
+      return false;
+    }
+    std::uint64_t feeds = feed_marks[chunk] & (~std::uint64_t{0} << (begin_ % kMarkedBytes));
+    while (feeds == 0) {
+      if (++chunk >= marked_chunks_) {
+        return false;
+      }
+      feeds = feed_marks[chunk];
+    }
+    feed = chunk * kMarkedBytes + static_cast<std::size_t>(std::countr_zero(feeds));
+    return true;
+  }
+
+  // The commas of block[from, to), from its start, up to seven.
+  static void collect_commas(std::size_t from, std::size_t to, LineSplit& split) {
+    split.comma_count = 0;
+    const std::size_t last = to / kMarkedBytes;
+    for (std::size_t chunk = from / kMarkedBytes; chunk <= last; ++chunk) {
+      std::uint64_t commas = comma_marks[chunk];
+      const std::size_t base = chunk * kMarkedBytes;
+      if (base < from) {
+        commas &= ~std::uint64_t{0} << (from - base);
+      }
+      if (chunk == last) {
+        commas &= (std::uint64_t{1} << (to - base)) - 1;
+      }
+      add_commas(split, commas, base, from);
+      if (split.comma_count == kFieldCount) {
+        return;
+      }
+    }
+  }
+
+  // Marks the commas and line feeds of the bytes held, a chunk at a time; a chunk's bits past
+  // the bytes held are cleared.
+  void mark_held() {
+    marked_chunks_ = (end_ + kMarkedBytes - 1) / kMarkedBytes;
+    for (std::size_t chunk = 0; chunk < marked_chunks_; ++chunk) {
+      const ByteMarks marks = mark_bytes(block + chunk * kMarkedBytes);
+      feed_marks[chunk] = marks.feeds;
+      comma_marks[chunk] = marks.commas;
+    }
+    if (const std::size_t tail = end_ % kMarkedBytes; tail != 0) {
+      feed_marks[marked_chunks_ - 1] &= (std::uint64_t{1} << tail) - 1;
+      comma_marks[marked_chunks_ - 1] &= (std::uint64_t{1} << tail) - 1;
+    }
   }
 
   // The position of the next NUL byte held from begin_ on, or end_: few lines hold one.
@@ -125,123 +256,84 @@ class TurnpointLines {
   std::size_t end_ = 0;
   std::size_t dropped_ = 0;  // characters of the current line no longer held
   std::size_t nul_ = 0;
+  std::size_t marked_chunks_ = 0;
   bool ended_ = false;
 };
 
-// The low `count` bytes of a word (count up to 8).
-constexpr std::uint64_t low_bytes(std::size_t count) {
-  return count >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1;
-}
-
-// A slot's whole character array from the words that hold its bytes, lowest first, built in
-// registers: a slot written through memory in smaller pieces and read back whole stalls.
-template <std::size_t Capacity>
-FixedText<Capacity> text_of_words(std::uint64_t low, std::uint64_t high) {
-  if constexpr (Capacity == 16) {
-    return std::bit_cast<FixedText<Capacity>>(std::array<std::uint64_t, 2>{low, high});
-  } else if constexpr (Capacity == 12) {
-    return std::bit_cast<FixedText<Capacity>>(std::array<std::uint32_t, 3>{
-        static_cast<std::uint32_t>(low), static_cast<std::uint32_t>(low >> 32),
-        static_cast<std::uint32_t>(high)});
-  } else {
-    static_assert(Capacity == 8);
-    return std::bit_cast<FixedText<Capacity>>(low);
-  }
-}
-
 // Stores a field cut and padded with spaces to Width characters. The slot is written whole, as
 // the plain character array it is, from the 16 bytes at the field's start where the block holds
-// them: the field's characters kept, spaces up to the width, NUL bytes behind.
+// them: the field's characters kept, spaces up to the width, NUL bytes behind. Built in a
+// register: a slot written in smaller pieces and read back whole stalls the processor.
+// Returns the slot's bytes as written.
 template <std::size_t Width, std::size_t Capacity>
-void store_field(FixedText<Capacity>& slot, std::string_view field) {
+__m128i store_field(FixedText<Capacity>& slot, std::string_view field) {
   constexpr std::size_t kWindow = 16;
-  constexpr std::uint64_t kSpaces = 0x2020202020202020u;
   static_assert(Width < Capacity && Capacity <= kWindow);
   static_assert(sizeof(FixedText<Capacity>) == Capacity);
-  static_assert(std::endian::native == std::endian::little);
   const std::size_t kept = std::min(field.size(), Width);
-  std::uint64_t words[2] = {};
+  __m128i bytes;
   if (field.data() + kWindow <= block + kBlockSize) {
-    std::memcpy(words, field.data(), kWindow);
+    bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field.data()));
   } else {
-    std::memcpy(words, field.data(), kept);
+    char window[kWindow] = {};
+    std::memcpy(window, field.data(), kept);
+    bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window));
   }
-  const std::uint64_t keep_low = low_bytes(kept);
-  const std::uint64_t keep_high = low_bytes(kept > 8 ? kept - 8 : 0);
-  words[0] = (words[0] & keep_low) | (kSpaces & low_bytes(Width) & ~keep_low);
-  words[1] = (words[1] & keep_high) | (kSpaces & low_bytes(Width > 8 ? Width - 8 : 0) & ~keep_high);
-  slot = text_of_words<Capacity>(words[0], words[1]);
+  const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  // kept in every byte, made in a register: a byte stored and read back wider stalls.
+  const __m128i kept_everywhere =
+      _mm_shuffle_epi32(_mm_cvtsi32_si128(static_cast<int>(kept * 0x01010101u)), 0);
+  const __m128i keep = _mm_cmpgt_epi8(kept_everywhere, index);
+  const __m128i width = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(Width)), index);
+  const __m128i text = _mm_or_si128(
+      _mm_and_si128(bytes, keep), _mm_andnot_si128(keep, _mm_and_si128(width, _mm_set1_epi8(' '))));
+  std::memcpy(static_cast<void*>(&slot), &text, Capacity);
+  return text;
 }
 
-// The positions of the first commas of a line, up to `Count`; returns how many it found. Eight
-// characters are looked at in one step.
-template <int Count>
-int find_commas(std::string_view line, std::size_t (&commas)[Count]) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
-  static_assert(std::endian::native == std::endian::little);
-  int found = 0;
-  std::size_t at = 0;
-  for (; at + 8 <= line.size(); at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, line.data() + at, 8);
-    word ^= kOnes * ',';
-    // The high bit of each byte that is zero now, that is of each comma, and of no other.
-    std::uint64_t zeros = ~(((word & kLow7) + kLow7) | word | kLow7);
-    while (zeros != 0) {
-      commas[found++] = at + static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
-      if (found == Count) {
-        return found;
-      }
-      zeros &= zeros - 1;
-    }
-  }
-  for (; at < line.size(); ++at) {
-    if (line[at] == ',') {
-      commas[found++] = at;
-      if (found == Count) {
-        return found;
-      }
-    }
-  }
-  return found;
+// Whether the bytes hold the character c.
+bool holds(__m128i bytes, char c) {
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))) != 0;
 }
 
 // An elevation written in feet ("F") is stored in whole metres: 1000F becomes "305M  ".
-void apply_elevation_rule(FixedText<8>& elevation) {
-  if (!elevation.contains('F')) {
-    return;
-  }
+void convert_feet_to_metres(FixedText<8>& elevation) {
   const double metres = read_number(elevation.view()) * kMetresPerFoot;
-  FixedText<16> converted;
-  converted.assign_format("%0.0f", metres);
-  converted.append('M');
-  while (converted.size() < kElevationWidth) {
-    converted.append(' ');
-  }
+  char converted[16];
+  std::size_t length = format_whole(converted, sizeof converted - 1, metres);
   // Only an exponent gives a value too long for the slot; it keeps its first 7 characters.
-  elevation.assign(converted);
+  length = std::min(length, sizeof converted - 2);
+  converted[length++] = 'M';
+  while (length < kElevationWidth) {
+    converted[length++] = ' ';
+  }
+  elevation.assign(std::string_view(converted, length));
 }
 
-void store_line(TurnpointRecord& record, std::string_view line) {
-  // The seven fields split off in one pass; those the line lacks are empty, and a seventh comma
-  // ends the last.
-  std::size_t commas[kFieldCount];
-  const int found = find_commas(line, commas);
+// Stores the line's fields; true when its elevation is given in feet and is still to be
+// converted.
+bool store_line(TurnpointRecord& record, std::string_view line, const LineSplit& split) {
+  // The seven fields; those the line lacks are empty, and a seventh comma ends the last.
   const auto field = [&](int i) {
-    const std::size_t start = i == 0 ? 0 : i - 1 < found ? commas[i - 1] + 1 : line.size();
-    const std::size_t stop = i < found ? commas[i] : line.size();
+    const std::size_t start = i == 0                      ? 0
+                              : i - 1 < split.comma_count ? split.commas[i - 1] + 1
+                                                          : line.size();
+    const std::size_t stop = i < split.comma_count ? split.commas[i] : line.size();
     return line.substr(start, stop - start);
   };
   store_field<kCodeWidth>(record.code, field(0));
   store_field<kCoordinateWidth>(record.latitude, field(1));
   store_field<kCoordinateWidth>(record.longitude, field(2));
-  store_field<kElevationWidth>(record.elevation, field(3));
-  apply_elevation_rule(record.elevation);
+  const bool feet = holds(store_field<kElevationWidth>(record.elevation, field(3)), 'F');
   store_field<kKindWidth>(record.kind, field(4));
   store_field<kNameWidth>(record.name, field(5));
   store_field<kNoteWidth>(record.note, field(6));
+  return feet;
 }
+
+// The records whose elevation is in feet, converted once the file is read: one conversion
+// after the other, with no reading in between, the processor overlaps them.
+int records_in_feet[kStoreCapacity];
 
 }  // namespace
 
@@ -257,14 +349,20 @@ std::string_view extract_field(std::string_view line, int n) {
 
 void read_turnpoint_file(const char* file_name) {
   int count = 0;
+  int in_feet = 0;
   {
     TurnpointLines lines(file_name);
     std::string_view line;
+    LineSplit split;
     // Lines beyond the store's capacity would be dropped: reading stops when it is full.
-    while (count < kStoreCapacity && lines.next(line)) {
-      store_line(turnpoint_store.records[count], line);
+    while (count < kStoreCapacity && lines.next(line, split)) {
+      records_in_feet[in_feet] = count;
+      in_feet += store_line(turnpoint_store.records[count], line, split) ? 1 : 0;
       ++count;
     }
+  }
+  for (int i = 0; i < in_feet; ++i) {
+    convert_feet_to_metres(turnpoint_store.records[records_in_feet[i]].elevation);
   }
   navigator.record_count = count;
 }
@@ -290,6 +388,9 @@ void reset_store_for_tests() {
   turnpoint_store = TurnpointStore{};
   target_fields = TargetFields{};
   std::memset(block, 0, sizeof block);
+  std::memset(feed_marks, 0, sizeof feed_marks);
+  std::memset(comma_marks, 0, sizeof comma_marks);
+  std::memset(records_in_feet, 0, sizeof records_in_feet);
 }
 
 }  // namespace kolvex

@@ -1,11 +1,13 @@
 #include "selection/pick_lists.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "core/letter_set.h"
 #include "core/navigator_state.h"
 #include "database/task_table.h"
 #include "database/turnpoint_store.h"
@@ -29,54 +31,61 @@ struct SortText {
 
   friend constexpr bool operator==(const SortText&, const SortText&) = default;
   friend constexpr bool operator<(const SortText& a, const SortText& b) {
-    return a.high < b.high || (a.high == b.high && a.low < b.low);
+    // Without a branch of its own: equal first halves are common and would mispredict.
+    return (a.high < b.high) | ((a.high == b.high) & (a.low < b.low));
   }
 };
 
-// The bytes of a list text in order, each as unsigned, NUL bytes behind the text: read whole
-// from the text's 16-byte array.
-SortText sort_text(const ListEntry& text) {
-  static_assert(sizeof(ListEntry) == 2 * sizeof(std::uint64_t));
-  static_assert(std::endian::native == std::endian::little);
-  std::uint64_t words[2];
-  std::memcpy(words, text.c_str(), sizeof words);
-  const std::size_t size = text.size();
-  const auto low_bytes = [](std::size_t count) {
-    return count >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1;
-  };
-  return {__builtin_bswap64(words[0] & low_bytes(size)),
-          __builtin_bswap64(words[1] & low_bytes(size > 8 ? size - 8 : 0))};
+// The high bit of each zero byte of a word.
+constexpr std::uint64_t zero_bytes(std::uint64_t word) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+  return ~(((word & kLow7) + kLow7) | word | kLow7);
 }
 
-// A text of a list in the making, and where it is kept.
-struct ListText {
-  SortText order;
-  const ListEntry* text;
+// The bytes of a list text in order, each as unsigned, NUL bytes behind the text: read whole
+// from the text's 16-byte array, the bytes from its first NUL on cleared.
+constexpr SortText sort_text(const ListEntry& text) {
+  static_assert(std::endian::native == std::endian::little);
+  auto words = std::bit_cast<std::array<std::uint64_t, 2>>(text);
+  words[1] &= 0x00FFFFFFFFFFFFFFu;  // the last byte is never part of the text
+  const auto before_first_zero = [](std::uint64_t zeros) { return (zeros & (0 - zeros)) - 1; };
+  const std::uint64_t zeros = zero_bytes(words[0]);
+  if (zeros != 0) {
+    words[0] &= before_first_zero(zeros);
+    words[1] = 0;
+  } else {
+    words[1] &= before_first_zero(zero_bytes(words[1]));
+  }
+  return {__builtin_bswap64(words[0]), __builtin_bswap64(words[1])};
+}
 
-  friend bool operator<(const ListText& a, const ListText& b) { return a.order < b.order; }
-};
+// The list text a sort text was made from.
+constexpr ListEntry text_of(const SortText& order) {
+  return std::bit_cast<ListEntry>(
+      std::array<std::uint64_t, 2>{__builtin_bswap64(order.high), __builtin_bswap64(order.low)});
+}
 
-constexpr ListEntry kPlaceholderEntry{kListPlaceholder};
+constexpr SortText kPlaceholder = sort_text(ListEntry{kListPlaceholder});
 
 // The texts of the build in progress, one per record entered.
-ListText list_texts[kStoreCapacity];
+SortText list_texts[kStoreCapacity];
 
 // Fills the list with the texts that sort first, in order. A list that entered fewer than 256
 // texts holds the placeholder in the other entries, sorted among its texts.
-void fill_list(ListEntry (&entries)[kListCapacity], ListText* texts, int n) {
+void fill_list(ListEntry (&entries)[kListCapacity], SortText* texts, int n) {
   std::sort(texts, texts + n);
   const int listed = std::min(n, kListCapacity);
-  const SortText placeholder = sort_text(kPlaceholderEntry);
   int from = 0;
   int out = 0;
-  while (from < listed && texts[from].order < placeholder) {
-    entries[out++] = *texts[from++].text;
+  while (from < listed && texts[from] < kPlaceholder) {
+    entries[out++] = text_of(texts[from++]);
   }
+  const ListEntry placeholder = text_of(kPlaceholder);
   while (out < kListCapacity - (listed - from)) {
-    entries[out++] = kPlaceholderEntry;
+    entries[out++] = placeholder;
   }
   while (from < listed) {
-    entries[out++] = *texts[from++].text;
+    entries[out++] = text_of(texts[from++]);
   }
 }
 
@@ -92,34 +101,11 @@ void show_record(const TurnpointRecord& record) {
   target_fields.note.assign(record.note);
 }
 
-// The kind letters of a record set, looked up by byte.
-class KindLetters {
- public:
-  constexpr explicit KindLetters(std::string_view letters) {
-    for (char letter : letters) {
-      marks_[static_cast<unsigned char>(letter)] = true;
-    }
-  }
-  // Whether the kind text holds any of the letters.
-  template <std::size_t Capacity>
-  bool marked(const FixedText<Capacity>& kind) const {
-    for (const char* c = kind.c_str(); *c != '\0'; ++c) {
-      if (marks_[static_cast<unsigned char>(*c)]) {
-        return true;
-      }
-    }
-    return false;
-  }
+constexpr LetterSet kTurnpointLetters{kTurnpointKinds};
+constexpr LetterSet kLandingPlaceLetters{kLandingPlaceKinds};
+constexpr LetterSet kNoLetters{""};
 
- private:
-  bool marks_[256] = {};
-};
-
-constexpr KindLetters kTurnpointLetters{kTurnpointKinds};
-constexpr KindLetters kLandingPlaceLetters{kLandingPlaceKinds};
-constexpr KindLetters kNoLetters{""};
-
-const KindLetters& kinds_of_page(int page) {
+const LetterSet& kinds_of_page(int page) {
   if (page == kTurnpointDistancePage) {
     return kTurnpointLetters;
   }
@@ -289,8 +275,8 @@ void build_alphabetic_list() {
   int n = 0;
   for (int index = 0; index < count; ++index) {
     const TurnpointRecord& record = turnpoint_store.records[index];
-    if (kTurnpointLetters.marked(record.kind)) {
-      list_texts[n++] = {sort_text(record.name), &record.name};
+    if (kTurnpointLetters.any_in(record.kind)) {
+      list_texts[n++] = sort_text(record.name);
     }
   }
   navigator.alphabetic_count = std::min(n, kListCapacity);
@@ -315,14 +301,14 @@ int pick_alphabetic(int position) {
 void build_distance_list() {
   update_position_readouts();
   distance_keys.clear();
-  const KindLetters& kinds = kinds_of_page(navigator.page);
+  const LetterSet& kinds = kinds_of_page(navigator.page);
   const int count = loaded_record_count();
   int n = 0;
   int last_member = -1;
   double last_distance_km = 0.0;
   for (int index = 0; index < count; ++index) {
     TurnpointRecord& record = turnpoint_store.records[index];
-    if (!kinds.marked(record.kind)) {
+    if (!kinds.any_in(record.kind)) {
       continue;
     }
     // Only the distance is needed here: the shown texts and the solution's readouts are those
@@ -331,8 +317,8 @@ void build_distance_list() {
     ListEntry key;
     make_unique_key(key);
     record.distance_key = key;
-    list_texts[n] = {sort_text(record.distance_key), &record.distance_key};
-    distance_keys.add(list_texts[n].order, n);
+    list_texts[n] = sort_text(record.distance_key);
+    distance_keys.add(list_texts[n], n);
     ++n;
     last_member = index;
     last_distance_km = navigator.target_distance_km;
@@ -364,8 +350,8 @@ int pick_by_distance(int position) {
 void reset_pick_lists_for_tests() {
   alphabetic_list = AlphabeticList{};
   distance_list = DistanceList{};
-  for (ListText& text : list_texts) {
-    text = ListText{};
+  for (SortText& text : list_texts) {
+    text = SortText{};
   }
   distance_keys.reset();
   for (ReadPosition& known : read_positions) {

@@ -50,16 +50,17 @@ class FixedText {
   constexpr void append(char c) { append(std::string_view(&c, 1)); }
 
   // The formatted value replaces (assign_format) or follows (append_format) the text; see
-  // format.h for the conversions.
+  // format.h for the conversions. Returns the length of the whole conversion, which is more
+  // than was kept when it was cut.
   template <typename Value>
-  void assign_format(std::string_view pattern, Value value) {
+  std::size_t assign_format(std::string_view pattern, Value value) {
     clear();
-    append_format(pattern, value);
+    return append_format(pattern, value);
   }
   template <typename Value>
-  void append_format(std::string_view pattern, Value value) {
+  std::size_t append_format(std::string_view pattern, Value value) {
     const std::size_t length = size();
-    format_value(data_ + length, Capacity - length, pattern, value);
+    return format_value(data_ + length, Capacity - length, pattern, value);
   }
 
   // A plain loop: the texts are short, and a call of the C library's search costs more.

@@ -35,19 +35,15 @@ void write_text_line(std::FILE* file, std::string_view text) {
   write_line(file, line_buffer);
 }
 
-template <std::size_t N>
-void compose_number_line(FixedText<N>& buffer, const char* pattern, double value) {
-  buffer.assign_format(pattern, value);
-  buffer.append('\n');
-}
-
 void write_number_line(std::FILE* file, const char* pattern, double value) {
-  const std::size_t length = format_value(nullptr, 0, pattern, value) + 1;  // with the line end
-  if (length < line_buffer.capacity()) {
-    compose_number_line(line_buffer, pattern, value);
+  // Formatted once into the line buffer; only a line too long for it is formatted again, whole,
+  // into the wide one.
+  if (line_buffer.assign_format(pattern, value) + 1 < line_buffer.capacity()) {
+    line_buffer.append('\n');
     write_line(file, line_buffer);
   } else {
-    compose_number_line(wide_line_buffer, pattern, value);
+    wide_line_buffer.assign_format(pattern, value);
+    wide_line_buffer.append('\n');
     write_line(file, wide_line_buffer);
   }
 }

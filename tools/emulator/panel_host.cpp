@@ -32,8 +32,10 @@ void walk(ELEMENT_HEADER* element, std::vector<ELEMENT_HEADER*>& out) {
     return;
   }
   out.push_back(element);
-  for (ELEMENT_HEADER* child : children_of(element)) {
-    walk(child, out);
+  if (element->next_element != nullptr) {
+    for (ELEMENT_HEADER** child = element->next_element; *child != nullptr; ++child) {
+      walk(*child, out);
+    }
   }
 }
 
@@ -157,7 +159,10 @@ struct Services {
   }
   static std::int32_t KOLVEX_HOSTCALL element_list_update(ELEMENT_HEADER* root) {
     host().log("element_list_update");
-    std::vector<ELEMENT_HEADER*> all;
+    // The list of a frame before is reused: a frame allocates no memory of its own here. A call
+    // made from inside this one finds it taken and makes its own.
+    std::vector<ELEMENT_HEADER*> all = std::move(host().walked_);
+    all.clear();
     walk(root, all);
     for (ELEMENT_HEADER* element : all) {
       if (element->element_type == ELEMENT_TYPE_STRING) {
@@ -177,6 +182,7 @@ struct Services {
         }
       }
     }
+    host().walked_ = std::move(all);
     return 0;
   }
   static std::int32_t KOLVEX_HOSTCALL element_list_generate(ELEMENT_HEADER*,

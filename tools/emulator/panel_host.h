@@ -145,6 +145,7 @@ class PanelHost {
   std::map<ELEMENT_HEADER*, std::unique_ptr<char[]>> buffers_;
   std::map<ELEMENT_HEADER*, int> frames_;
   std::vector<std::string> calls_;
+  std::vector<ELEMENT_HEADER*> walked_;  // the elements of the last update, kept for the next
   MOUSERECT* mouse_list_ = nullptr;
   std::int32_t clock_ms_ = 0;
   bool hostile_floating_point_ = false;

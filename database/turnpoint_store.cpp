@@ -180,13 +180,14 @@ class TurnpointLines {
     std::memmove(block, block + begin_, held);
     begin_ = 0;
     end_ = held;
-    const std::size_t read = std::fread(block + end_, 1, kBlockSize - end_, file_);
+    const std::size_t wanted = kBlockSize - end_;
+    const std::size_t read = std::fread(block + end_, 1, wanted, file_);
     if (const void* end_of_file = std::memchr(block + end_, kDosEndOfFile, read)) {
       end_ = static_cast<std::size_t>(static_cast<const char*>(end_of_file) - block);
       ended_ = true;
     } else {
       end_ += read;
-      ended_ = read == 0;
+      ended_ = read < wanted;  // the end of the file (or an error): no further call finds more
     }
     find_nul();
     mark_held();
@@ -297,8 +298,13 @@ bool holds(__m128i bytes, char c) {
 }
 
 // An elevation written in feet ("F") is stored in whole metres: 1000F becomes "305M  ".
-void convert_feet_to_metres(FixedText<8>& elevation) {
-  const double metres = read_number(elevation.view()) * kMetresPerFoot;
+// The height of a slot written in feet, in metres.
+double metres_of(const FixedText<8>& elevation) {
+  return read_number(elevation.view()) * kMetresPerFoot;
+}
+
+// The slot's text for a height in metres, whole: 1000F becomes "305M  ".
+void store_metres(FixedText<8>& elevation, double metres) {
   char converted[16];
   std::size_t length = format_whole(converted, sizeof converted - 1, metres);
   // Only an exponent gives a value too long for the slot; it keeps its first 7 characters.
@@ -331,9 +337,19 @@ bool store_line(TurnpointRecord& record, std::string_view line, const LineSplit&
   return feet;
 }
 
-// The records whose elevation is in feet, converted once the file is read: one conversion
-// after the other, with no reading in between, the processor overlaps them.
+// The records whose elevation is given in feet, converted once the file is read: all heights
+// read, then all written, each step free of the one before, so the processor overlaps them.
 int records_in_feet[kStoreCapacity];
+double heights_in_metres[kStoreCapacity];
+
+void convert_feet_to_metres(int count) {
+  for (int i = 0; i < count; ++i) {
+    heights_in_metres[i] = metres_of(turnpoint_store.records[records_in_feet[i]].elevation);
+  }
+  for (int i = 0; i < count; ++i) {
+    store_metres(turnpoint_store.records[records_in_feet[i]].elevation, heights_in_metres[i]);
+  }
+}
 
 }  // namespace
 
@@ -361,9 +377,7 @@ void read_turnpoint_file(const char* file_name) {
       ++count;
     }
   }
-  for (int i = 0; i < in_feet; ++i) {
-    convert_feet_to_metres(turnpoint_store.records[records_in_feet[i]].elevation);
-  }
+  convert_feet_to_metres(in_feet);
   navigator.record_count = count;
 }
 
@@ -391,6 +405,7 @@ void reset_store_for_tests() {
   std::memset(feed_marks, 0, sizeof feed_marks);
   std::memset(comma_marks, 0, sizeof comma_marks);
   std::memset(records_in_feet, 0, sizeof records_in_feet);
+  std::memset(heights_in_metres, 0, sizeof heights_in_metres);
 }
 
 }  // namespace kolvex

@@ -31,8 +31,7 @@ struct SortText {
 
   friend constexpr bool operator==(const SortText&, const SortText&) = default;
   friend constexpr bool operator<(const SortText& a, const SortText& b) {
-    // Without a branch of its own: equal first halves are common and would mispredict.
-    return (a.high < b.high) | ((a.high == b.high) & (a.low < b.low));
+    return a.high < b.high || (a.high == b.high && a.low < b.low);
   }
 };
 

@@ -27,13 +27,17 @@ constexpr int kFieldCount = 7;
 constexpr std::size_t kPieceLength = kLineBufferSize - 1;
 
 // The file's bytes, read a block at a time. Of a line longer than the block only the last
-// kLineBufferSize bytes are held: the record is built from fewer.
-constexpr std::size_t kBlockSize = 16384;
-char block[kBlockSize];
+// kLineBufferSize bytes are held: the record is built from fewer. The bytes behind the block
+// let a field be read 16 bytes at a time wherever it starts.
+constexpr std::size_t kBlockSize = 32768;
+constexpr std::size_t kFieldWindow = 16;
+char block[kBlockSize + kFieldWindow];
 
-// Where a line of the file ends, and where the commas that split it stand.
+// Where the commas that split a line stand: the first seven, a seventh ending the last field.
+// The places of commas the line lacks hold kNoComma.
+constexpr std::size_t kNoComma = SIZE_MAX / 2;
 struct LineSplit {
-  std::size_t commas[kFieldCount];  // the first commas, up to seven: a seventh ends the last field
+  std::size_t commas[kFieldCount];
   int comma_count = 0;
 };
 
@@ -74,7 +78,8 @@ void add_commas(LineSplit& split, std::uint64_t mask, std::size_t base, std::siz
     // The first seven without a branch on each: most lines lie within one marked word.
     for (std::size_t& comma : split.commas) {
       split.comma_count += mask != 0 ? 1 : 0;
-      comma = base + static_cast<std::size_t>(std::countr_zero(mask)) - origin;  // past, if none
+      comma =
+          mask != 0 ? base + static_cast<std::size_t>(std::countr_zero(mask)) - origin : kNoComma;
       mask &= mask - 1;
     }
     return;
@@ -89,6 +94,9 @@ void add_commas(LineSplit& split, std::uint64_t mask, std::size_t base, std::siz
 // whole (cut to their last characters, or at a NUL byte), whose marks say more than the text.
 void split_text(std::string_view text, LineSplit& split) {
   split.comma_count = 0;
+  for (std::size_t& comma : split.commas) {
+    comma = kNoComma;
+  }
   for (std::size_t at = 0; at < text.size() && split.comma_count < kFieldCount;
        at += kMarkedBytes) {
     char window[kMarkedBytes] = {};
@@ -133,7 +141,8 @@ class TurnpointLines {
     if (kept_bytes > 0 && block[begin_ + kept_bytes - 1] == '\r') {
       --kept_bytes;
     }
-    const std::size_t loaded = (dropped_ + kept_bytes) % kPieceLength;
+    const std::size_t length = dropped_ + kept_bytes;
+    const std::size_t loaded = length < kPieceLength ? length : length % kPieceLength;
     const std::size_t first = begin_ + kept_bytes - loaded;
     line = std::string_view(block + first, loaded);
     bool marked_commas = first == begin_;
@@ -261,33 +270,36 @@ class TurnpointLines {
   bool ended_ = false;
 };
 
+// Masks of the first n bytes of 16 (all bits set), and texts of n spaces, for n from 0 to 16.
+struct alignas(16) ByteRows {
+  unsigned char rows[kFieldWindow + 1][kFieldWindow];
+  constexpr explicit ByteRows(unsigned char value) : rows{} {
+    for (std::size_t n = 0; n <= kFieldWindow; ++n) {
+      for (std::size_t i = 0; i < n; ++i) {
+        rows[n][i] = value;
+      }
+    }
+  }
+  constexpr const unsigned char* operator[](std::size_t n) const { return rows[n]; }
+};
+constexpr ByteRows kFirstBytes{0xFF};
+constexpr ByteRows kSpaces{' '};
+
 // Stores a field cut and padded with spaces to Width characters. The slot is written whole, as
-// the plain character array it is, from the 16 bytes at the field's start where the block holds
-// them: the field's characters kept, spaces up to the width, NUL bytes behind. Built in a
-// register: a slot written in smaller pieces and read back whole stalls the processor.
+// the plain character array it is, from the 16 bytes at the field's start (the block has room
+// behind its end for them): the field's characters kept, spaces up to the width, NUL bytes
+// behind. Built in a register: a slot written in smaller pieces and read back whole stalls the
+// processor.
 // Returns the slot's bytes as written.
 template <std::size_t Width, std::size_t Capacity>
 __m128i store_field(FixedText<Capacity>& slot, std::string_view field) {
-  constexpr std::size_t kWindow = 16;
-  static_assert(Width < Capacity && Capacity <= kWindow);
+  static_assert(Width < Capacity && Capacity <= kFieldWindow);
   static_assert(sizeof(FixedText<Capacity>) == Capacity);
   const std::size_t kept = std::min(field.size(), Width);
-  __m128i bytes;
-  if (field.data() + kWindow <= block + kBlockSize) {
-    bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field.data()));
-  } else {
-    char window[kWindow] = {};
-    std::memcpy(window, field.data(), kept);
-    bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window));
-  }
-  const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  // kept in every byte, made in a register: a byte stored and read back wider stalls.
-  const __m128i kept_everywhere =
-      _mm_shuffle_epi32(_mm_cvtsi32_si128(static_cast<int>(kept * 0x01010101u)), 0);
-  const __m128i keep = _mm_cmpgt_epi8(kept_everywhere, index);
-  const __m128i width = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(Width)), index);
-  const __m128i text = _mm_or_si128(
-      _mm_and_si128(bytes, keep), _mm_andnot_si128(keep, _mm_and_si128(width, _mm_set1_epi8(' '))));
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field.data()));
+  const __m128i keep = _mm_load_si128(reinterpret_cast<const __m128i*>(kFirstBytes[kept]));
+  const __m128i spaces = _mm_load_si128(reinterpret_cast<const __m128i*>(kSpaces[Width]));
+  const __m128i text = _mm_or_si128(_mm_and_si128(bytes, keep), _mm_andnot_si128(keep, spaces));
   std::memcpy(static_cast<void*>(&slot), &text, Capacity);
   return text;
 }
@@ -321,11 +333,9 @@ void store_metres(FixedText<8>& elevation, double metres) {
 bool store_line(TurnpointRecord& record, std::string_view line, const LineSplit& split) {
   // The seven fields; those the line lacks are empty, and a seventh comma ends the last.
   const auto field = [&](int i) {
-    const std::size_t start = i == 0                      ? 0
-                              : i - 1 < split.comma_count ? split.commas[i - 1] + 1
-                                                          : line.size();
-    const std::size_t stop = i < split.comma_count ? split.commas[i] : line.size();
-    return line.substr(start, stop - start);
+    const std::size_t start = i == 0 ? 0 : std::min(split.commas[i - 1] + 1, line.size());
+    const std::size_t stop = std::min(split.commas[i], line.size());
+    return std::string_view(line.data() + start, stop - start);
   };
   store_field<kCodeWidth>(record.code, field(0));
   store_field<kCoordinateWidth>(record.latitude, field(1));

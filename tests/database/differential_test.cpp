@@ -154,8 +154,9 @@ class FileGenerator {
     } else if (roll < 15) {  // a NUL byte somewhere
       text.insert(static_cast<std::size_t>(number(0, static_cast<int>(text.size()))), 1, '\0');
     } else if (roll < 24) {  // a long line: only the characters after the last full 511 count
-      static const int kLengths[] = {509,  510,  511,  512,   513,   520,   1021, 1022,
-                                     1023, 1024, 1030, 16383, 16384, 16385, 20000};
+      // Around one and two pieces, and around the loader's block of 32768 bytes.
+      static const int kLengths[] = {509,  510,  511,   512,   513,   520,   1021,  1022, 1023,
+                                     1024, 1030, 16384, 32767, 32768, 32769, 40000, 70000};
       const int length = one_of(kLengths) + number(-2, 2);
       std::string front(
           static_cast<std::size_t>(std::max(0, length - static_cast<int>(text.size()))),

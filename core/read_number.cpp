@@ -111,11 +111,16 @@ double read_number(std::string_view text) {
   if (i == start || !ended) {
     return read_digits(text, start, negative);
   }
-  // Converted from two parts that fit an int each: a wider integer would go through the x87 unit
-  // in a 32-bit build. Both products and the sum stay below 2^53, so all is exact.
-  const auto high = static_cast<std::int32_t>(whole / 100000000u);
-  const auto low = static_cast<std::int32_t>(whole % 100000000u);
-  const double value = static_cast<double>(high) * 100000000.0 + static_cast<double>(low);
+  // Converted as an int, or from two parts that fit an int each: a wider integer would go through
+  // the x87 unit in a 32-bit build. Both products and the sum stay below 2^53, so all is exact.
+  double value = 0.0;
+  if (whole <= 0x7FFFFFFFu) {
+    value = static_cast<double>(static_cast<std::int32_t>(whole));
+  } else {
+    const auto high = static_cast<std::int32_t>(whole / 100000000u);
+    const auto low = static_cast<std::int32_t>(whole % 100000000u);
+    value = static_cast<double>(high) * 100000000.0 + static_cast<double>(low);
+  }
   return negative ? -value : value;
 }
 

@@ -69,10 +69,27 @@ constexpr SortText kPlaceholder = sort_text(ListEntry{kListPlaceholder});
 // The texts of the build in progress, one per record entered.
 SortText list_texts[kStoreCapacity];
 
+// Sorts texts: by their first eight bytes, one comparison each, and then each run of texts
+// that share them by the rest.
+void sort_texts(SortText* texts, int n) {
+  std::sort(texts, texts + n, [](const SortText& a, const SortText& b) { return a.high < b.high; });
+  for (int i = 1; i < n; ++i) {
+    if (texts[i].high != texts[i - 1].high || !(texts[i] < texts[i - 1])) {
+      continue;
+    }
+    const SortText moved = texts[i];
+    int at = i;
+    for (; at > 0 && texts[at - 1].high == moved.high && moved < texts[at - 1]; --at) {
+      texts[at] = texts[at - 1];
+    }
+    texts[at] = moved;
+  }
+}
+
 // Fills the list with the texts that sort first, in order. A list that entered fewer than 256
 // texts holds the placeholder in the other entries, sorted among its texts.
 void fill_list(ListEntry (&entries)[kListCapacity], SortText* texts, int n) {
-  std::sort(texts, texts + n);
+  sort_texts(texts, n);
   const int listed = std::min(n, kListCapacity);
   int from = 0;
   int out = 0;

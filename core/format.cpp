@@ -395,22 +395,10 @@ std::size_t format_whole(char* out, std::size_t capacity, double value) {
     whole /= 10;
     ++length;
   } while (whole != 0);
-  const bool negative = std::signbit(value);
-  if (length + (negative ? 1 : 0) < capacity) {  // the text and its NUL fit: written directly
-    char* at = out;
-    if (negative) {
-      *at++ = '-';
-    }
-    for (std::size_t i = 0; i < length; ++i, word >>= 8) {
-      at[i] = static_cast<char>(word & 0xFF);
-    }
-    at[length] = '\0';
-    return length + (negative ? 1 : 0);
-  }
   char digits[8];
   std::memcpy(digits, &word, sizeof digits);
   Sink sink(out, capacity);
-  if (negative) {
+  if (std::signbit(value)) {
     sink.put('-');
   }
   sink.put(std::string_view(digits, length));

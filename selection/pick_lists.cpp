@@ -42,7 +42,8 @@ constexpr std::uint64_t zero_bytes(std::uint64_t word) {
 }
 
 // The bytes of a list text in order, each as unsigned, NUL bytes behind the text: read whole
-// from the text's 16-byte array, the bytes from its first NUL on cleared.
+// from the text's 16-byte array, the bytes from its first NUL on cleared (found a word at a
+// time: counting the size a byte at a time cost the alphabetic list a sixth of its time).
 constexpr SortText sort_text(const ListEntry& text) {
   static_assert(std::endian::native == std::endian::little);
   auto words = std::bit_cast<std::array<std::uint64_t, 2>>(text);

@@ -1,7 +1,6 @@
 // The record the host finds by name to reach the gauge.
 #include "host/floating_point.h"
 #include "host/panel.h"
-#include "interface/face.h"
 
 namespace {
 
@@ -17,7 +16,10 @@ void KOLVEX_HOSTCALL module_deinit() {
 extern "C" {
 
 KOLVEX_EXPORT GAUGESLINKAGE Linkage = {
-    LINKAGE_MODULE_ID, module_init, module_deinit, 0, 0, 0, {&kolvex::gauge_header, nullptr},
+    .module_id = LINKAGE_MODULE_ID,
+    .module_init = module_init,
+    .module_deinit = module_deinit,
+    .gauge_headers = {&gauge_header, nullptr},
 };
 
 }  // extern "C"

@@ -15,14 +15,14 @@ namespace kolvex {
 namespace {
 
 MODULE_VAR module_vars[] = {
-    {static_cast<int>(HostVar::unused_61), 0, 0.0},
-    {static_cast<int>(HostVar::altitude), 0, 0.0},
-    {static_cast<int>(HostVar::unused_65), 0, 0.0},
-    {static_cast<int>(HostVar::latitude), 0, 0.0},
-    {static_cast<int>(HostVar::longitude), 0, 0.0},
-    {static_cast<int>(HostVar::wind_speed), 0, 0.0},
-    {static_cast<int>(HostVar::wind_direction), 0, 0.0},
-    {static_cast<int>(HostVar::units), 0, 0.0},
+    {.id = static_cast<int>(HostVar::unused_61)},
+    {.id = static_cast<int>(HostVar::altitude)},
+    {.id = static_cast<int>(HostVar::unused_65)},
+    {.id = static_cast<int>(HostVar::latitude)},
+    {.id = static_cast<int>(HostVar::longitude)},
+    {.id = static_cast<int>(HostVar::wind_speed)},
+    {.id = static_cast<int>(HostVar::wind_direction)},
+    {.id = static_cast<int>(HostVar::units)},
 };
 
 MODULE_VAR* module_var(HostVar which) {
@@ -63,7 +63,7 @@ double lookup_host_var(HostVar which) {
 }
 
 void write_element_text(ELEMENT_STRING& element, std::string_view text) {
-  if (element.string == nullptr || element.max_string_length < 0) {
+  if (element.string == nullptr) {
     return;
   }
   const std::size_t room = static_cast<std::size_t>(element.max_string_length);
@@ -76,7 +76,7 @@ void write_element_text(ELEMENT_STRING& element, std::string_view text) {
 }
 
 std::string_view element_text(const ELEMENT_STRING& element) {
-  if (element.string == nullptr || element.max_string_length < 0) {
+  if (element.string == nullptr) {
     return {};
   }
   const std::size_t room = static_cast<std::size_t>(element.max_string_length);

@@ -9,7 +9,7 @@
 #include "database/task_table.h"
 #include "database/turnpoint_store.h"
 #include "host/floating_point.h"
-#include "interface/face.h"
+#include "interface/display_elements.h"
 #include "selection/pick_lists.h"
 
 namespace kolvex {

@@ -10,7 +10,7 @@
 #include "database/turnpoint_store.h"
 #include "host/floating_point.h"
 #include "host/services.h"
-#include "interface/face.h"
+#include "interface/display_elements.h"
 
 namespace kolvex {
 namespace {

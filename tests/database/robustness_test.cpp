@@ -9,7 +9,7 @@
 #include "core/navigator_state.h"
 #include "database/task_table.h"
 #include "database/turnpoint_store.h"
-#include "interface/face.h"
+#include "gauge/face.h"
 #include "selection/pick_lists.h"
 #include "tests/database/database_fixture.h"
 

@@ -7,7 +7,7 @@
 #include "core/navigator_state.h"
 #include "database/turnpoint_store.h"
 #include "host/services.h"
-#include "interface/face.h"
+#include "gauge/face.h"
 #include "selection/pick_lists.h"
 #include "tests/database/database_fixture.h"
 

@@ -33,15 +33,17 @@ TEST_F(FaceTables, GaugeHeader) {
   EXPECT_NE(header.generate_routine, nullptr);
   EXPECT_NE(header.draw_routine, nullptr);
   EXPECT_NE(header.kill_routine, nullptr);
-  EXPECT_EQ(header.size_x_mm, 66);
-  EXPECT_EQ(header.reserved1, nullptr);
-  EXPECT_EQ(header.size_y_mm, 0);
+  EXPECT_EQ(header.size_x_mm, 66u);
+  EXPECT_EQ(header.size_y_mm, 0u);
+  // The host's own fields stay as the module left them: zero.
+  EXPECT_EQ(header.resource_file_handle, nullptr);
   EXPECT_EQ(header.x_adjust, 0.0f);
   EXPECT_EQ(header.y_adjust, 0.0f);
-  EXPECT_EQ(header.parameters, nullptr);
-  EXPECT_EQ(header.user_area, nullptr);
-  EXPECT_EQ(header.flags, 0u);
-  EXPECT_EQ(header.mouse_rect, nullptr);
+  EXPECT_EQ(header.window, nullptr);
+  EXPECT_EQ(header.panel_window_info, nullptr);
+  EXPECT_EQ(header.position.x, 0);
+  EXPECT_EQ(header.position.y, 0);
+  EXPECT_EQ(&header, &gauge_header);
 }
 
 struct ElementRow {
@@ -49,7 +51,7 @@ struct ElementRow {
   std::int32_t type;
   std::int32_t bitmap;
   PIXPOINT position;
-  PIXPOINT size;  // 0, 0 for an element sized by its bitmap
+  PIXPOINT size;  // a string's box; 0, 0 for an element sized by its bitmap
   std::int32_t characters;
   std::int32_t frames;
   std::uint32_t image_flags;
@@ -84,8 +86,8 @@ TEST_F(FaceTables, RootIsTheFaceImageWithTwelveChildrenInOrder) {
   EXPECT_EQ(root.position.y, 0);
   EXPECT_EQ(root.image_flags, 1u);
   EXPECT_EQ(root.gauge_header, &host.gauge());
-  EXPECT_EQ(root.failure_record, nullptr);
-  EXPECT_EQ(root.special_flags, 0u);
+  EXPECT_EQ(root.failure_systems, nullptr);
+  EXPECT_EQ(root.aircraft_special_instrumentation, 0u);
   ASSERT_NE(root.next_element, nullptr);
   EXPECT_EQ(root.next_element[std::size(kFace)], nullptr);
   for (std::size_t i = 0; i < std::size(kFace); ++i) {
@@ -103,35 +105,38 @@ TEST_F(FaceTables, ChildElements) {
     EXPECT_EQ(element->resource_id, row.bitmap);
     EXPECT_EQ(element->position.x, row.position.x);
     EXPECT_EQ(element->position.y, row.position.y);
-    EXPECT_EQ(element->size.x, row.size.x);
-    EXPECT_EQ(element->size.y, row.size.y);
     EXPECT_EQ(element->image_flags, row.image_flags);
     EXPECT_EQ(element->gauge_header, &host.gauge());
     EXPECT_EQ(element->next_element, nullptr);
-    EXPECT_EQ(element->failure_record, nullptr);
-    EXPECT_EQ(element->special_flags, 0u);
+    EXPECT_EQ(element->failure_systems, nullptr);
+    EXPECT_EQ(element->aircraft_special_instrumentation, 0u);
     if (row.type == kString) {
       const auto* string = reinterpret_cast<const ELEMENT_STRING*>(element);
-      EXPECT_EQ(string->update_cb, row.callback);
+      EXPECT_EQ(string->source_var_cb[0], row.callback);
+      EXPECT_EQ(string->source_var_cb[1], nullptr);
+      EXPECT_EQ(string->source_var_cb[2], nullptr);
+      EXPECT_EQ(string->img_size.x, row.size.x);
+      EXPECT_EQ(string->img_size.y, row.size.y);
       EXPECT_EQ(string->max_string_length, row.characters);
+      EXPECT_EQ(string->update_cb, nullptr);
       EXPECT_EQ(string->source_var[0].id, 1);
       EXPECT_EQ(string->source_var[1].id, 0);
       EXPECT_EQ(string->source_var[2].id, 0);
       EXPECT_EQ(string->fg_color, 0x101010u);
       EXPECT_EQ(string->bg_color, 0xa5a5a5u);
       EXPECT_EQ(string->hilite_color, 0x101010u);
-      ASSERT_NE(string->font_name, nullptr);
       EXPECT_STREQ(string->font_name, "Terminal");
       EXPECT_EQ(string->font_weight, 700);
       EXPECT_EQ(string->font_charset, 1);
       EXPECT_EQ(string->draw_text_flags, 0x25u);
     } else {
       const auto* icon = reinterpret_cast<const ELEMENT_ICON*>(element);
-      EXPECT_EQ(icon->update_cb, row.callback);
-      EXPECT_EQ(icon->picture_count, row.frames);
+      EXPECT_EQ(icon->source_var_cb, row.callback);
+      EXPECT_EQ(icon->num_icons, row.frames);
+      EXPECT_EQ(icon->update_cb, nullptr);
       EXPECT_EQ(icon->source_var.id, 0);
       EXPECT_EQ(icon->switch_type, 0);
-      EXPECT_EQ(icon->scale, 0);
+      EXPECT_EQ(icon->scale, 0.0);
       EXPECT_EQ(icon->offset, 0);
     }
   }
@@ -162,14 +167,15 @@ TEST_F(FaceTables, InstallSizesBitmapElementsAndHandsTheFaceSizeToTheMouseList) 
   const std::vector<std::string> expected = {"element_list_install 0", "mouse_list_install 315x315",
                                              "mouse_list_register"};
   EXPECT_EQ(host.calls(), expected);
-  const ELEMENT_HEADER* root = host.elements().front();
-  EXPECT_EQ(root->size.x, 315);
-  EXPECT_EQ(root->size.y, 315);
+  const auto* root = reinterpret_cast<const ELEMENT_STATIC_IMAGE*>(host.elements().front());
+  ASSERT_NE(root->image_data.final, nullptr);
+  EXPECT_EQ(root->image_data.final->dim.x, 315);
+  EXPECT_EQ(root->image_data.final->dim.y, 315);
   const PIXPOINT sized[] = {{240, 34}, {240, 34}, {157, 17}, {25, 17}, {33, 17}, {26, 17},
                             {49, 27},  {60, 34},  {60, 34},  {20, 34}, {60, 34}, {20, 34}};
   for (std::size_t i = 0; i < std::size(kFace); ++i) {
-    EXPECT_EQ(host.child(i)->size.x, sized[i].x) << kFace[i].name;
-    EXPECT_EQ(host.child(i)->size.y, sized[i].y) << kFace[i].name;
+    EXPECT_EQ(host.size_of(host.child(i)).x, sized[i].x) << kFace[i].name;
+    EXPECT_EQ(host.size_of(host.child(i)).y, sized[i].y) << kFace[i].name;
   }
   host.set_bitmap_source(nullptr);
 }

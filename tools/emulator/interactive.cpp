@@ -16,13 +16,12 @@
 #include "core/units.h"
 #include "tools/emulator/igc.h"
 #include "tools/emulator/terminal_face.h"
-#include "tools/kolvex-tp/switch_on_warning.h"
 
 namespace kolvex::sim {
 
 #if defined(_WIN32)
 
-int run_interactive(Cockpit&, emulator::PanelHost&, const std::string&, double, int) {
+int run_interactive(Cockpit&, emulator::PanelHost&, const std::string&, double, int, void (*)()) {
   std::fprintf(stderr, "kolvex-sim: interactive use is not available on Windows\n");
   return 2;
 }
@@ -128,7 +127,7 @@ Key read_key() {
 }  // namespace
 
 int run_interactive(Cockpit& cockpit, emulator::PanelHost& host, const std::string& replay_file,
-                    double speedup, int frame_ms) {
+                    double speedup, int frame_ms, void (*on_pressed_on)()) {
   std::vector<IgcFix> fixes;
   if (!replay_file.empty()) {
     std::ifstream log(replay_file, std::ios::binary);
@@ -160,7 +159,9 @@ int run_interactive(Cockpit& cockpit, emulator::PanelHost& host, const std::stri
     for (Key key = read_key(); key != Key::none; key = read_key()) {
       switch (key) {
         case Key::on:
-          tp::note_on_press(stderr);
+          if (on_pressed_on != nullptr) {
+            on_pressed_on();
+          }
           host.press(emulator::Button::on);
           break;
         case Key::go:

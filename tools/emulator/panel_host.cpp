@@ -78,6 +78,12 @@ std::string environment_changes(const FloatingPointEnvironment& before,
 
 template <typename Call>
 auto PanelHost::into_module(const char* what, Call call) {
+  // Whatever the call returns, the text buffers are checked once it has.
+  struct AfterCall {
+    PanelHost& host;
+    const char* what;
+    ~AfterCall() { host.check_text_buffers(what); }
+  } after_call{*this, what};
 #if KOLVEX_GUARDS_FLOATING_POINT
   if (hostile_floating_point_) {
     const FloatingPointEnvironment own = read_floating_point_environment();
@@ -85,9 +91,8 @@ auto PanelHost::into_module(const char* what, Call call) {
       const std::string changes =
           environment_changes(kHostileEnvironment, read_floating_point_environment());
       load_floating_point_environment(own);
-      if (!changes.empty() && floating_point_fault_.empty()) {
-        floating_point_fault_ =
-            std::string(what) + " changed the host's floating-point " + "environment: " + changes;
+      if (!changes.empty() && fault_.empty()) {
+        fault_ = std::string(what) + " changed the host's floating-point environment: " + changes;
       }
     };
     load_floating_point_environment(kHostileEnvironment);
@@ -107,6 +112,41 @@ auto PanelHost::into_module(const char* what, Call call) {
   return call();
 }
 
+void PanelHost::check_text_buffers(const char* what) {
+  if (!fault_.empty()) {
+    return;
+  }
+  for (const auto& [element, buffer] : buffers_) {
+    const char* guard = buffer.bytes.get() + buffer.characters + 1;
+    for (std::size_t i = 0; i < PanelHost::kTextGuardBytes; ++i) {
+      if (static_cast<unsigned char>(guard[i]) != PanelHost::kTextGuardFill) {
+        fault_ = std::string(what) + " wrote past the end of " + element_name(element) +
+                 "'s text buffer (" + std::to_string(buffer.characters) +
+                 " characters and the NUL)";
+        return;
+      }
+    }
+  }
+}
+
+std::string PanelHost::element_name(const ELEMENT_HEADER* element) const {
+  const std::vector<ELEMENT_HEADER*> children = children_of(root());
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (children[i] == element) {
+      return i < face::kChildCount ? face::kChildNames[i] : "child " + std::to_string(i + 1);
+    }
+  }
+  return "an element";
+}
+
+PIXPOINT PanelHost::size_of(const ELEMENT_HEADER* element) const {
+  if (element->element_type == ELEMENT_TYPE_STRING) {
+    return reinterpret_cast<const ELEMENT_STRING*>(element)->img_size;
+  }
+  const auto found = bitmap_sizes_.find(element);
+  return found == bitmap_sizes_.end() ? PIXPOINT{0, 0} : found->second;
+}
+
 bool PanelHost::use_hostile_floating_point() {
   hostile_floating_point_ = KOLVEX_GUARDS_FLOATING_POINT != 0;
   return hostile_floating_point_;
@@ -119,6 +159,8 @@ struct Services {
     host().log("element_list_query");
     return 0;
   }
+  // Sizes the bitmap elements, attaches an image record to each static image, and gives each
+  // string element its text buffer, as the panel system does when it installs a gauge.
   static std::int32_t KOLVEX_HOSTCALL element_list_install(ELEMENT_HEADER* root,
                                                            std::uint32_t argument) {
     host().log("element_list_install " + std::to_string(argument));
@@ -126,37 +168,34 @@ struct Services {
     walk(root, all);
     for (ELEMENT_HEADER* element : all) {
       PIXPOINT size{0, 0};
-      if (element->resource_id >= 0 && host().bitmaps_ != nullptr &&
-          host().bitmaps_->bitmap_size(element->resource_id, size)) {
-        if (element->element_type == ELEMENT_TYPE_STATIC_IMAGE) {
-          reinterpret_cast<ELEMENT_STATIC_IMAGE*>(element)->image_size = size;
-        }
-        if (element->size.x == 0 && element->size.y == 0) {
-          element->size = size;
-        }
+      if (element->resource_id >= 0 && host().bitmaps_ != nullptr) {
+        host().bitmaps_->bitmap_size(element->resource_id, size);
       }
-    }
-    return 0;
-  }
-  static std::int32_t KOLVEX_HOSTCALL element_list_initialize(ELEMENT_HEADER* root) {
-    host().log("element_list_initialize");
-    std::vector<ELEMENT_HEADER*> all;
-    walk(root, all);
-    for (ELEMENT_HEADER* element : all) {
-      if (element->element_type == ELEMENT_TYPE_STRING) {
+      host().bitmap_sizes_[element] = size;
+      if (element->element_type == ELEMENT_TYPE_STATIC_IMAGE) {
+        auto& image = host().images_[element];
+        image = std::make_unique<IMAGE>();
+        *image = IMAGE{};
+        image->dim = size;
+        reinterpret_cast<ELEMENT_STATIC_IMAGE*>(element)->image_data.final = image.get();
+      } else if (element->element_type == ELEMENT_TYPE_STRING) {
         auto* string = reinterpret_cast<ELEMENT_STRING*>(element);
-        const std::size_t size =
-            static_cast<std::size_t>(string->max_string_length < 0 ? 0
-                                                                   : string->max_string_length) +
-            1;
         auto& buffer = host().buffers_[element];
-        buffer = std::make_unique<char[]>(size);
-        std::memset(buffer.get(), 0, size);
-        string->string = buffer.get();
+        buffer.characters = string->max_string_length;
+        buffer.bytes = std::make_unique<char[]>(buffer.characters + 1 + PanelHost::kTextGuardBytes);
+        std::memset(buffer.bytes.get(), 0, buffer.characters + 1);
+        std::memset(buffer.bytes.get() + buffer.characters + 1, PanelHost::kTextGuardFill, PanelHost::kTextGuardBytes);
+        string->string = buffer.bytes.get();
       }
     }
     return 0;
   }
+  static std::int32_t KOLVEX_HOSTCALL element_list_initialize(ELEMENT_HEADER*) {
+    host().log("element_list_initialize");
+    return 0;
+  }
+  // Each element's update callback, in tree order, with the element's own source variable
+  // looked up first.
   static std::int32_t KOLVEX_HOSTCALL element_list_update(ELEMENT_HEADER* root) {
     host().log("element_list_update");
     // The list of a frame before is reused: a frame allocates no memory of its own here. A call
@@ -167,17 +206,18 @@ struct Services {
     for (ELEMENT_HEADER* element : all) {
       if (element->element_type == ELEMENT_TYPE_STRING) {
         auto* string = reinterpret_cast<ELEMENT_STRING*>(element);
-        if (string->update_cb != nullptr) {
-          string->source_var[0].var_value = host().var(string->source_var[0].id);
+        if (string->source_var_cb[0] != nullptr) {
+          lookup_var(&string->source_var[0]);
           host().into_module("a string element's callback",
-                             [&] { return string->update_cb(&string->source_var[0]); });
+                             [&] { return string->source_var_cb[0](&string->source_var[0]); });
         }
       } else if (element->element_type == ELEMENT_TYPE_ICON) {
         auto* icon = reinterpret_cast<ELEMENT_ICON*>(element);
-        if (icon->update_cb != nullptr) {
+        if (icon->source_var_cb != nullptr) {
+          lookup_var(&icon->source_var);
           const int frame = frame_from(host().into_module(
-              "an icon's callback", [&] { return icon->update_cb(&icon->source_var); }));
-          icon->current_frame = frame;
+              "an icon's callback", [&] { return icon->source_var_cb(&icon->source_var); }));
+          icon->cur_icon = frame;
           host().frames_[element] = frame;
         }
       }
@@ -196,14 +236,7 @@ struct Services {
   }
   static std::int32_t KOLVEX_HOSTCALL element_list_kill(ELEMENT_HEADER* root) {
     host().log("element_list_kill");
-    std::vector<ELEMENT_HEADER*> all;
-    walk(root, all);
-    for (ELEMENT_HEADER* element : all) {
-      if (element->element_type == ELEMENT_TYPE_STRING) {
-        reinterpret_cast<ELEMENT_STRING*>(element)->string = nullptr;
-      }
-    }
-    host().buffers_.clear();
+    host().release_elements(root);
     return 0;
   }
   static std::int32_t KOLVEX_HOSTCALL mouse_list_install(MOUSERECT* list, GAUGEHDR*,
@@ -226,11 +259,13 @@ struct Services {
   }
   static std::int32_t KOLVEX_HOSTCALL initialize_var(MODULE_VAR* var) {
     host().log("initialize_var " + std::to_string(var->id));
-    var->host_tag = var->id;
+    var->var_ptr = &host().vars_[var->id];
+    var->var_type = PanelHost::kVarTypeFloat64;
     var->var_value = host().var(var->id);
     return 0;
   }
   static std::int32_t KOLVEX_HOSTCALL lookup_var(MODULE_VAR* var) {
+    var->var_old = var->var_value;
     var->var_value = host().var(var->id);
     return 0;
   }
@@ -254,21 +289,29 @@ PanelHost::PanelHost() : services_(std::make_unique<PANELS>()) {
 
 PanelHost::~PanelHost() {
   if (imports_ != nullptr && imports_->panels.services == services_.get()) {
-    // Leave the module no pointer into a host that is gone; give its buffers back too.
+    // Leave the module no pointer into a host that is gone.
     if (linkage_ != nullptr) {
-      std::vector<ELEMENT_HEADER*> all;
-      walk(root(), all);
-      for (ELEMENT_HEADER* element : all) {
-        if (element->element_type == ELEMENT_TYPE_STRING) {
-          reinterpret_cast<ELEMENT_STRING*>(element)->string = nullptr;
-        }
-      }
+      release_elements(root());
     }
     imports_->panels.services = nullptr;
   }
   if (current_ == this) {
     current_ = nullptr;
   }
+}
+
+void PanelHost::release_elements(ELEMENT_HEADER* root) {
+  std::vector<ELEMENT_HEADER*> all;
+  walk(root, all);
+  for (ELEMENT_HEADER* element : all) {
+    if (element->element_type == ELEMENT_TYPE_STRING) {
+      reinterpret_cast<ELEMENT_STRING*>(element)->string = nullptr;
+    } else if (element->element_type == ELEMENT_TYPE_STATIC_IMAGE) {
+      reinterpret_cast<ELEMENT_STATIC_IMAGE*>(element)->image_data.final = nullptr;
+    }
+  }
+  buffers_.clear();
+  images_.clear();
 }
 
 void PanelHost::attach(GAUGESLINKAGE* linkage, IMPORT_TABLE* imports,
@@ -384,7 +427,7 @@ std::string PanelHost::text(std::size_t child_index) const {
   }
   return std::string(
       string->string,
-      strnlen(string->string, static_cast<std::size_t>(string->max_string_length) + 1));
+      strnlen(string->string, static_cast<std::size_t>(string->max_string_length) + 1u));
 }
 
 int PanelHost::frame_of(std::size_t child_index) const {

@@ -115,9 +115,16 @@ class PanelHost {
   // unchanged; the host's own work runs in its own environment as before. False, and nothing
   // changes, where the module does not guard its environment (builds other than Windows).
   bool use_hostile_floating_point();
-  // What the first call into the module changed of the hostile environment; empty while none
-  // did.
-  const std::string& floating_point_fault() const { return floating_point_fault_; }
+  // The first fault a call into the module committed, naming the call: a change to the hostile
+  // floating-point environment, or a write past the end of a text buffer the host gave a string
+  // element (each has a guard region behind it, checked after every call). Empty while none did.
+  const std::string& fault() const { return fault_; }
+
+  // An element's size as the host knows it: a string's img_size, else the size of the bitmap
+  // install found for it (0, 0 before install or without a bitmap).
+  PIXPOINT size_of(const ELEMENT_HEADER* element) const;
+  // The face's name of one of the root's children ("first_line", ...).
+  std::string element_name(const ELEMENT_HEADER* element) const;
 
   // What the module asked of the host, one line per service call ("initialize_var 61", ...).
   const std::vector<std::string>& calls() const { return calls_; }
@@ -130,6 +137,8 @@ class PanelHost {
  private:
   friend struct Services;
   void log(std::string line) { calls_.push_back(std::move(line)); }
+  void check_text_buffers(const char* what);
+  void release_elements(ELEMENT_HEADER* root);
   ELEMENT_HEADER* root() const { return gauge().elements_list[0]; }
   // Makes one call into the module's code, in the hostile environment when that is on.
   template <typename Call>
@@ -142,14 +151,24 @@ class PanelHost {
   BitmapSource* bitmaps_ = nullptr;
   std::unique_ptr<PANELS> services_;
   std::map<int, double> vars_;
-  std::map<ELEMENT_HEADER*, std::unique_ptr<char[]>> buffers_;
+  // A string element's text buffer: its characters, the NUL, then a guard region.
+  struct TextBuffer {
+    std::size_t characters = 0;
+    std::unique_ptr<char[]> bytes;
+  };
+  static constexpr std::size_t kTextGuardBytes = 16;
+  static constexpr unsigned char kTextGuardFill = 0xcd;
+  static constexpr std::int32_t kVarTypeFloat64 = 33;
+  std::map<const ELEMENT_HEADER*, TextBuffer> buffers_;
+  std::map<const ELEMENT_HEADER*, std::unique_ptr<IMAGE>> images_;
+  std::map<const ELEMENT_HEADER*, PIXPOINT> bitmap_sizes_;
   std::map<ELEMENT_HEADER*, int> frames_;
   std::vector<std::string> calls_;
   std::vector<ELEMENT_HEADER*> walked_;  // the elements of the last update, kept for the next
   MOUSERECT* mouse_list_ = nullptr;
   std::int32_t clock_ms_ = 0;
   bool hostile_floating_point_ = false;
-  std::string floating_point_fault_;
+  std::string fault_;
 };
 
 // A module variable's value as the host computes it for an aircraft position in decimal

@@ -263,8 +263,8 @@ bool FaceRenderer::compose(const emulator::PanelHost& host, std::vector<std::uin
     return false;
   }
   const ELEMENT_HEADER* root = elements.front();
-  width = root->size.x;
-  height = root->size.y;
+  width = host.size_of(root).x;
+  height = host.size_of(root).y;
   if (width <= 0 || height <= 0 || width > 4096 || height > 4096) {
     error = "the face has no usable size";
     return false;
@@ -315,8 +315,8 @@ bool FaceRenderer::compose(const emulator::PanelHost& host, std::vector<std::uin
       blit(*picture, at, transparent);
     } else if (element->element_type == ELEMENT_TYPE_STRING) {
       const auto* string = reinterpret_cast<const ELEMENT_STRING*>(element);
-      const int box_w = element->size.x;
-      const int box_h = element->size.y;
+      const int box_w = string->img_size.x;
+      const int box_h = string->img_size.y;
       if ((element->image_flags & IMAGE_USE_ERASE) != 0) {
         for (int y = 0; y < box_h; ++y) {
           for (int x = 0; x < box_w; ++x) {

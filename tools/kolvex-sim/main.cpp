@@ -227,13 +227,14 @@ int main(int argc, char** argv) {
     if (hostile_fpu && !host.use_hostile_floating_point()) {
       return usage("--hostile-fpu: only the Windows builds guard their floating-point environment");
     }
-    // The first call into the module that changed the host's environment ends the run.
-    const auto environment_kept = [&host] {
-      if (host.floating_point_fault().empty()) {
+    // The first call into the module that changed the host's environment or wrote past a text
+    // buffer ends the run.
+    const auto module_behaved = [&host] {
+      if (host.fault().empty()) {
         return true;
       }
       std::fflush(stdout);
-      std::fprintf(stderr, "kolvex-sim: %s\n", host.floating_point_fault().c_str());
+      std::fprintf(stderr, "kolvex-sim: %s\n", host.fault().c_str());
       return false;
     };
     host.set_bitmap_source(bitmaps.get());
@@ -260,7 +261,7 @@ int main(int argc, char** argv) {
         tp::note_on_press(stderr);
       }
       const bool ran = cockpit.run_line(line, error);
-      if (!environment_kept()) {
+      if (!module_behaved()) {
         return kProblem;
       }
       if (!ran) {
@@ -281,14 +282,14 @@ int main(int argc, char** argv) {
       if (!cockpit.replay_log(replay_path, error)) {
         return fail(error);
       }
-      if (!environment_kept()) {
+      if (!module_behaved()) {
         return kProblem;
       }
       print(cockpit.summary());
     }
     if (interactive) {
-      const int status =
-          sim::run_interactive(cockpit, host, replay_path, cockpit_options.speedup, frame_ms);
+      const int status = sim::run_interactive(cockpit, host, replay_path, cockpit_options.speedup,
+                                              frame_ms, [] { tp::note_on_press(stderr); });
       if (status != 0) {
         return status;
       }
@@ -301,7 +302,7 @@ int main(int argc, char** argv) {
                    map_path.string().c_str());
     }
     host.kill();
-    if (!environment_kept()) {
+    if (!module_behaved()) {
       return kProblem;
     }
   }

@@ -1,4 +1,4 @@
-#include "interface/face.h"
+#include "gauge/face.h"
 
 #include <array>
 
@@ -14,10 +14,11 @@ namespace {
 
 constexpr std::uint32_t kTextColour = 0x101010;
 constexpr std::uint32_t kBackgroundColour = 0xa5a5a5;
-constexpr std::int32_t kDefaultCharset = 1;
+constexpr std::uint8_t kDefaultCharset = 1;
+constexpr std::int32_t kBold = 700;
 constexpr std::uint32_t kCentredSingleLine = 0x25;  // centre, vertical centre, single line
-constexpr std::uint32_t kErase = IMAGE_USE_ERASE;
 constexpr std::uint32_t kEraseTransparent = IMAGE_USE_ERASE | IMAGE_USE_TRANSPARENCY;
+constexpr std::uint32_t kGaugeWidthMm = 66;
 
 // The children in the layout's order, then the null that ends the list.
 constexpr std::array<ELEMENT_HEADER*, face::kChildCount + 1> children_in_order() {
@@ -41,91 +42,72 @@ std::array<ELEMENT_HEADER*, face::kChildCount + 1> face_children = children_in_o
 
 ELEMENT_HEADER* gauge_elements[] = {&face_image.header, nullptr};
 
-constexpr ELEMENT_HEADER child_header(ElementType type, std::int32_t bitmap, PIXPOINT position,
-                                      PIXPOINT size, std::uint32_t image_flags) {
-  return ELEMENT_HEADER{type,    bitmap,  position,    size, &gauge_header, &face_image.header,
-                        nullptr, nullptr, image_flags, 0};
+constexpr ELEMENT_HEADER child_header(ElementType type, std::int32_t bitmap, face::Point position,
+                                      std::uint32_t image_flags) {
+  return ELEMENT_HEADER{
+      .element_type = type,
+      .resource_id = bitmap,
+      .position = {position.x, position.y},
+      .gauge_header = &gauge_header,
+      .image_flags = image_flags,
+  };
 }
 
 constexpr ELEMENT_STRING string_element(const face::Text& layout, ElementCallback callback) {
   const face::Box& box = layout.box;
   return ELEMENT_STRING{
-      child_header(ELEMENT_TYPE_STRING, -1, {box.x, box.y}, {box.w, box.h}, kErase),
-      {{1, 0, 0.0}, {0, 0, 0.0}, {0, 0, 0.0}},
-      callback,
-      nullptr,
-      layout.characters,
-      kTextColour,
-      kBackgroundColour,
-      kTextColour,
-      "Terminal",
-      700,
-      kDefaultCharset,
-      kCentredSingleLine,
+      .header = child_header(ELEMENT_TYPE_STRING, -1, {box.x, box.y}, IMAGE_USE_ERASE),
+      .source_var = {{.id = MODULE_VAR_TICK}, {.id = MODULE_VAR_NONE}, {.id = MODULE_VAR_NONE}},
+      .source_var_cb = {callback, nullptr, nullptr},
+      .img_size = {box.w, box.h},
+      .fg_color = kTextColour,
+      .bg_color = kBackgroundColour,
+      .hilite_color = kTextColour,
+      .font_name = "Terminal",
+      .font_weight = kBold,
+      .font_charset = kDefaultCharset,
+      .draw_text_flags = kCentredSingleLine,
+      .max_string_length = static_cast<std::uint16_t>(layout.characters),
   };
 }
 
 constexpr ELEMENT_ICON icon_element(const face::Icon& layout, ElementCallback callback) {
   return ELEMENT_ICON{
-      child_header(ELEMENT_TYPE_ICON, layout.bitmap->first_id,
-                   {layout.position.x, layout.position.y}, {0, 0}, kEraseTransparent),
-      {0, 0, 0.0},
-      callback,
-      0,
-      layout.bitmap->frames,
-      0,
-      0,
-      0,
-      nullptr,
+      .header = child_header(ELEMENT_TYPE_ICON, layout.bitmap->first_id, layout.position,
+                             kEraseTransparent),
+      .source_var = {.id = MODULE_VAR_NONE},
+      .source_var_cb = callback,
+      .switch_type = 0,
+      .num_icons = layout.bitmap->frames,
   };
 }
 
 constexpr MOUSERECT button(const face::Box& box, std::uint32_t flags, MouseHandler handler) {
   return MOUSERECT{
-      MOUSE_RECT_CHILD, {box.x, box.y, box.w, box.h}, CURSOR_HAND, 0, flags, 0, handler, nullptr};
+      .rect_type = MOUSE_RECT_CHILD,
+      .relative_box = {box.x, box.y, box.w, box.h},
+      .cursor = CURSOR_HAND,
+      .mouse_flags = flags,
+      .mouse_function = handler,
+  };
 }
 
 constexpr MOUSERECT marker(MouseRectType type) {
-  return MOUSERECT{type, {0, 0, 0, 0}, CURSOR_NONE, 0, 0, 0, nullptr, nullptr};
+  return MOUSERECT{.rect_type = type, .cursor = CURSOR_NONE};
 }
 
 }  // namespace
 
-GAUGEHDR gauge_header = {
-    610,
-    "Brelvund KOL-VEX",
-    gauge_elements,
-    gauge_query,
-    gauge_install,
-    gauge_initialize,
-    gauge_update,
-    gauge_generate,
-    gauge_draw,
-    gauge_kill,
-    nullptr,
-    66,
-    0,
-    0.0f,
-    0.0f,
-    nullptr,
-    nullptr,
-    0,
-    nullptr,
-};
-
 ELEMENT_STATIC_IMAGE face_image = {
-    ELEMENT_HEADER{ELEMENT_TYPE_STATIC_IMAGE,
-                   face::kFaceBitmap.first_id,
-                   {0, 0},
-                   {0, 0},
-                   &gauge_header,
-                   nullptr,
-                   face_children.data(),
-                   nullptr,
-                   IMAGE_USE_TRANSPARENCY,
-                   0},
-    {0, 0},
-    nullptr,
+    .header =
+        {
+            .element_type = ELEMENT_TYPE_STATIC_IMAGE,
+            .resource_id = face::kFaceBitmap.first_id,
+            .position = {0, 0},
+            .gauge_header = &gauge_header,
+            .next_element = face_children.data(),
+            .image_flags = IMAGE_USE_TRANSPARENCY,
+        },
 };
 
 ELEMENT_STRING first_line = string_element(face::kFirstLineLayout, first_line_callback);
@@ -160,6 +142,13 @@ ELEMENT_HEADER* root() {
   return gauge_header.elements_list[0];
 }
 
+// The pixel size of the bitmap install attached to the face, or null where the host attached
+// none.
+PIXPOINT* face_size() {
+  IMAGE* image = face_image.image_data.final;
+  return image != nullptr ? &image->dim : nullptr;
+}
+
 }  // namespace
 
 void KOLVEX_HOSTCALL gauge_query() {
@@ -173,7 +162,7 @@ void KOLVEX_HOSTCALL gauge_install(std::uint32_t argument) {
   const FloatingPointGuard guard;
   if (PANELS* services = panel_services()) {
     services->element_list_install(root(), argument);
-    services->mouse_list_install(mouse_rects, &gauge_header, &face_image.image_size);
+    services->mouse_list_install(mouse_rects, &gauge_header, face_size());
     services->mouse_list_register(mouse_rects, &gauge_header);
   }
 }
@@ -218,3 +207,20 @@ void KOLVEX_HOSTCALL gauge_kill() {
 }
 
 }  // namespace kolvex
+
+// The header the host reads, exported by name beside Linkage and ImportTable.
+extern "C" {
+KOLVEX_EXPORT GAUGEHDR gauge_header = {
+    .gauge_header_version = GAUGE_HEADER_VERSION_FS610,
+    .gauge_name = "Brelvund KOL-VEX",
+    .elements_list = kolvex::gauge_elements,
+    .query_routine = kolvex::gauge_query,
+    .install_routine = kolvex::gauge_install,
+    .initialize_routine = kolvex::gauge_initialize,
+    .update_routine = kolvex::gauge_update,
+    .generate_routine = kolvex::gauge_generate,
+    .draw_routine = kolvex::gauge_draw,
+    .kill_routine = kolvex::gauge_kill,
+    .size_x_mm = kolvex::kGaugeWidthMm,
+};
+}

@@ -57,6 +57,8 @@ if(TARGET kolvex-tp AND EXISTS "${KOLVEX_EXPAT_COPYING}")
 endif()
 
 set(CPACK_GENERATOR ZIP)
+# The module and the programs go out without their symbol tables.
+set(CPACK_STRIP_FILES TRUE)
 set(CPACK_PACKAGE_NAME kolvex)
 set(CPACK_PACKAGE_VENDOR Brelvund)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

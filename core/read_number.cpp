@@ -1,9 +1,8 @@
 #include "core/read_number.h"
 
-#include <charconv>
+#include <fast_float/fast_float.h>
+
 #include <cstdint>
-#include <limits>
-#include <system_error>
 
 namespace kolvex {
 namespace {
@@ -19,70 +18,70 @@ bool is_space(char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');  // tab, line feed, \v, \f, carriage return
 }
 
+// The decimal number in [first, last) as the nearest double, by fast_float's integer arithmetic
+// alone: its Eisel-Lemire step, its big-number comparison where that cannot decide, and the bits
+// put together by hand. Its Clinger fast path is left out on purpose: it converts a 64-bit
+// integer to a double, which a 32-bit build does on the x87 unit. The result is the correctly
+// rounded one either way. False when the text holds no number.
+bool nearest_double(const char* first, const char* last, double& value) {
+  using Format = fast_float::binary_format<double>;
+  fast_float::parsed_number_string number =
+      fast_float::parse_number_string(first, last, fast_float::parse_options{});
+  if (!number.valid) {
+    return false;
+  }
+  fast_float::adjusted_mantissa mantissa =
+      fast_float::compute_float<Format>(number.exponent, number.mantissa);
+  if (number.too_many_digits && mantissa.power2 >= 0 &&
+      mantissa != fast_float::compute_float<Format>(number.exponent, number.mantissa + 1)) {
+    mantissa = fast_float::compute_error<Format>(number.exponent, number.mantissa);
+  }
+  if (mantissa.power2 < 0) {
+    mantissa = fast_float::digit_comp<double>(number, mantissa);
+  }
+  fast_float::to_float(number.negative, mantissa, value);
+  return true;
+}
+
 // The digits from `start` on in the general case: a point, an exponent or more digits than a
 // double holds exactly.
 double read_digits(std::string_view text, std::size_t start, bool negative) {
   std::size_t i = start;
-  // Where the first significant digit stands relative to the point, to tell an overflow from
-  // an underflow when the value is out of range.
-  long long magnitude = 0;
   bool seen_significant = false;
   std::size_t digits = 0;
-  while (i < text.size() && is_digit(text[i])) {
-    if (text[i] != '0') {
-      seen_significant = true;
-    }
-    if (seen_significant) {
-      ++magnitude;
-    }
-    ++digits;
-    ++i;
-  }
-  if (i < text.size() && text[i] == '.') {
-    ++i;
+  const auto skip_digits = [&] {
     while (i < text.size() && is_digit(text[i])) {
-      if (!seen_significant) {
-        if (text[i] != '0') {
-          seen_significant = true;
-        } else {
-          --magnitude;
-        }
-      }
+      seen_significant = seen_significant || text[i] != '0';
       ++digits;
       ++i;
     }
+  };
+  skip_digits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    skip_digits();
   }
   if (digits == 0) {
     return 0.0;
   }
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     std::size_t j = i + 1;
-    bool exponent_negative = false;
     if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
-      exponent_negative = text[j] == '-';
       ++j;
     }
     if (j < text.size() && is_digit(text[j])) {
-      long long exponent = 0;
       while (j < text.size() && is_digit(text[j])) {
-        if (exponent < 100000) {
-          exponent = exponent * 10 + (text[j] - '0');
-        }
         ++j;
       }
-      magnitude += exponent_negative ? -exponent : exponent;
       i = j;
     }
   }
   if (!seen_significant) {
     return negative ? -0.0 : 0.0;
   }
+  // Out of range, the nearest double is an infinity or zero.
   double value = 0.0;
-  const auto result =
-      std::from_chars(text.data() + start, text.data() + i, value, std::chars_format::general);
-  if (result.ec == std::errc::result_out_of_range) {
-    value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-  } else if (result.ec != std::errc()) {
+  if (!nearest_double(text.data() + start, text.data() + i, value)) {
     value = 0.0;
   }
   return negative ? -value : value;

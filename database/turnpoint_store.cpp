@@ -370,7 +370,10 @@ std::string_view extract_field(std::string_view line, int n) {
     start = comma == std::string_view::npos ? line.size() : comma + 1;
   }
   const std::size_t end = line.find_first_of(",\n", start);
-  return line.substr(start, end == std::string_view::npos ? line.size() - start : end - start);
+  // start never passes the line's end; the view is built directly so that no range check (and
+  // no exception) is compiled in.
+  return std::string_view(line.data() + start,
+                          end == std::string_view::npos ? line.size() - start : end - start);
 }
 
 void read_turnpoint_file(const char* file_name) {

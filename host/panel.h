@@ -251,8 +251,8 @@ struct PANELS {
 
 struct GAUGESLINKAGE {
   std::int32_t module_id{};  // 0x13
-  void(KOLVEX_HOSTCALL* module_init)();
-  void(KOLVEX_HOSTCALL* module_deinit)();
+  void(KOLVEX_HOSTCALL* module_init)(){};
+  void(KOLVEX_HOSTCALL* module_deinit)(){};
   std::uint32_t module_flags{};
   std::uint32_t module_status{};
   std::uint32_t module_version{};

@@ -42,7 +42,18 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"9007199254740993", 9007199254740992.0},
         NumberCase{"000000000000000000001", 1.0},
         NumberCase{"12345678901234567890123", 1.2345678901234568e22}, NumberCase{"15e2", 1500.0},
-        NumberCase{"15.", 15.0}));
+        NumberCase{"15.", 15.0},
+        // Hard cases for rounding, each expected as the compiler reads the same literal: halfway
+        // and just past it, long digit strings, the ends of the range and the subnormals.
+        NumberCase{"9007199254740993.0000000000000000001", 9007199254740993.0000000000000000001},
+        NumberCase{"0.1000000000000000055511151231257827021181583404541015625",
+                   0.1000000000000000055511151231257827021181583404541015625},
+        NumberCase{"2.2250738585072011e-308", 2.2250738585072011e-308},
+        NumberCase{"2.2250738585072014e-308", 2.2250738585072014e-308},
+        NumberCase{"4.9e-324", 4.9e-324}, NumberCase{"2.4703282292062328e-324", 4.9e-324},
+        NumberCase{"1.7976931348623157e308", 1.7976931348623157e308},
+        NumberCase{"123456789012345678901234567890e-10", 123456789012345678901234567890e-10},
+        NumberCase{"7.038531e-26", 7.038531e-26}, NumberCase{"1448.4731", 1448.4731}));
 
 #if !defined(_WIN32)
 // Whole numbers of every length, signed or not, with what may follow them, read as the C library
@@ -62,6 +73,24 @@ TEST(ReadNumberWhole, AsTheCLibraryReadsThem) {
     const double read = read_number(text);
     ASSERT_EQ(std::signbit(read), std::signbit(expected)) << text;
     ASSERT_EQ(read, expected) << text;
+  }
+}
+
+// Decimals with a point and an exponent over the whole range, against the C library likewise.
+TEST(ReadNumberDecimal, AsTheCLibraryReadsThem) {
+  std::mt19937 random(20261213);
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = i % 2 == 0 ? "-" : "";
+    const int digits = 1 + i % 25;
+    for (int d = 0; d < digits; ++d) {
+      text += static_cast<char>('0' + random() % 10);
+      if (d == static_cast<int>(random() % static_cast<unsigned>(digits))) {
+        text += '.';
+      }
+    }
+    text += "e" + std::to_string(static_cast<int>(random() % 661) - 330);
+    const double expected = std::strtod(text.c_str(), nullptr);
+    ASSERT_EQ(read_number(text), expected) << text;
   }
 }
 #endif

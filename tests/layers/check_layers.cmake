@@ -16,7 +16,7 @@ set(allowed_gauge gauge interface cycle selection navigation database host core)
 # The bitmap program draws the face from its layout alone.
 set(allowed_resources core)
 # The emulator reaches the gauge only through the module it loads.
-set(allowed_tools/emulator tools host core)
+set(allowed_tools/emulator tools/emulator host core)
 set(folders core host database navigation selection cycle interface gauge resources
             tools/emulator)
 

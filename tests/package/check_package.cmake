@@ -4,6 +4,7 @@
 #   cmake -DCPACK=... -DBINARY_DIR=... -DWORK_DIR=... -DSOURCE_DIR=... -DOBJDUMP=...
 #         -DWRESTOOL=... -DFORMAT=... -DPROGRAMS=kolvex-sim,... -DPAGES=guide,...
 #         [-DEXPAT_COPYING=PATH, when a program contains expat]
+#         [-DCHECK_IMPORTS=ON, for the 32-bit module: its size and imports]
 #         -P check_package.cmake
 string(REPLACE "," ";" PROGRAMS "${PROGRAMS}")
 string(REPLACE "," ";" PAGES "${PAGES}")
@@ -76,6 +77,33 @@ execute_process(COMMAND ${CMAKE_COMMAND} -DWRESTOOL=${WRESTOOL} -DMODULE=${root}
                 OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   list(APPEND failures "kolvex.gau: ${out}")
+endif()
+
+# What a pilot unpacks is stripped, and the 32-bit module small and loadable on the simulators'
+# Windows (its bitmaps alone take 156 KB).
+foreach(binary kolvex.gau ${PROGRAMS})
+  set(file ${root}/${binary})
+  if(NOT binary STREQUAL "kolvex.gau")
+    set(file ${root}/${binary}.exe)
+  endif()
+  if(EXISTS ${file})
+    execute_process(COMMAND ${OBJDUMP} -p ${file} OUTPUT_VARIABLE dump)
+    if(NOT dump MATCHES "symbols stripped")
+      list(APPEND failures "${binary} is not stripped")
+    endif()
+  endif()
+endforeach()
+if(CHECK_IMPORTS)
+  file(SIZE ${root}/kolvex.gau module_bytes)
+  if(module_bytes GREATER 327680)
+    list(APPEND failures "kolvex.gau takes ${module_bytes} bytes, more than 320 KB")
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${OBJDUMP} -DMODULE=${root}/kolvex.gau
+                          -P ${SOURCE_DIR}/tests/gauge/check_imports.cmake
+                  OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    list(APPEND failures "kolvex.gau: ${out}")
+  endif()
 endif()
 
 if(failures)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/flat_earth.h"
 #include "core/navigator_state.h"
 #include "core/read_number.h"
 #include "core/units.h"
@@ -17,54 +18,10 @@ constexpr double kLargestShownDistance = 999.9;  // keeps the distance text at f
 constexpr double kMinutesPerSecond = 0.0166667;
 constexpr double kSecondsPerHour = 3600.0;
 
-struct Point {
-  double lat_min;
-  double lon_min;
-};
+using Point = GroundPosition;
 
-struct Solution {
-  double distance_km;
-  double direction_deg;  // 0 is north, 90 east
-};
-
-// 0 up to (not including) 360. Adding 0.0 turns a negative zero into a plain zero, so that a
-// bearing straight north never shows as "-00".
-double normalized_direction(double degrees) {
-  if (degrees < 0.0) {
-    degrees += 360.0;
-  }
-  if (degrees >= 360.0) {  // only a direction a hair west of north rounds up to 360
-    degrees -= 360.0;
-  }
-  return degrees + 0.0;
-}
-
-// The flat-earth rule: east and north offsets in km over the mid-latitude, measured from `from`
-// to `to`. The longitude difference is taken as it is, so the 180° meridian is crossed the long
-// way round.
-Solution solve_flat_earth(Point from, Point to, double mid_lat_deg) {
-  const double from_lat = from.lat_min / 60.0;
-  const double from_lon = from.lon_min / 60.0;
-  const double to_lat = to.lat_min / 60.0;
-  const double to_lon = to.lon_min / 60.0;
-  const double mid_lat_rad = mid_lat_deg * ((2.0 * kPi) / 360.0);
-  const double east_km = (std::cos(mid_lat_rad) * (to_lon - from_lon)) * kKmPerDegreeEast;
-  const double north_km = (to_lat - from_lat) * kKmPerDegreeNorth;
-  const double distance = std::sqrt(east_km * east_km + north_km * north_km);
-  const double direction = (std::atan2(east_km, north_km) * 360.0) / (2.0 * kPi);
-  return {distance, normalized_direction(direction)};
-}
-
-// Half way from `side`'s latitude to `other`'s, in degrees.
-double mid_latitude_deg(Point side, Point other) {
-  const double side_lat = side.lat_min / 60.0;
-  const double other_lat = other.lat_min / 60.0;
-  return side_lat + (other_lat - side_lat) / 2.0;
-}
-
-Solution solve_from_aircraft(Point target) {
-  const Point aircraft{navigator.aircraft_lat_min, navigator.aircraft_lon_min};
-  return solve_flat_earth(aircraft, target, mid_latitude_deg(aircraft, target));
+FlatEarthSolution solve_from_aircraft(Point target) {
+  return flat_earth({navigator.aircraft_lat_min, navigator.aircraft_lon_min}, target);
 }
 
 // Coordinate texts are read by character positions: degrees, a separator, then either decimal
@@ -155,8 +112,8 @@ GroundPosition read_shown_position(std::string_view latitude, std::string_view l
 }
 
 TargetSolution solve_to_position(GroundPosition position) {
-  const Solution solution = solve_from_aircraft({position.lat_min, position.lon_min});
-  return {solution.distance_km, solution.direction_deg};
+  const FlatEarthSolution solution = solve_from_aircraft(position);
+  return {solution.distance_km, solution.bearing_deg};
 }
 
 double solve_selected_target() {
@@ -188,17 +145,17 @@ void solve_target_record() {
   }
   navigator.target_record_lon_min = target.lon_min;
   navigator.target_record_lat_min = target.lat_min;
-  const Solution solution = solve_from_aircraft(target);
+  const FlatEarthSolution solution = solve_from_aircraft(target);
   navigator.target_record_distance_km = solution.distance_km;
-  navigator.target_record_bearing = solution.direction_deg;
+  navigator.target_record_bearing = solution.bearing_deg;
 }
 
 double update_track() {
   const Point previous{navigator.prev_lat_min, navigator.prev_lon_min};
   const Point current{navigator.aircraft_lat_min, navigator.aircraft_lon_min};
-  const Solution solution =
+  const FlatEarthSolution solution =
       solve_flat_earth(previous, current, mid_latitude_deg(current, previous));
-  navigator.track = solution.direction_deg;
+  navigator.track = solution.bearing_deg;
   navigator.fix_distance = solution.distance_km;
   readouts.track_text.assign_format("%03.0f", navigator.track);
   // A zero interval gives an infinite or undefined (NaN) speed, never a trap; the update

@@ -8,18 +8,13 @@
 
 #include <string_view>
 
+#include "core/flat_earth.h"
 #include "database/turnpoint_store.h"
 
 namespace kolvex {
 
 // Distance and bearing to the shown record; returns the bearing.
 double solve_selected_target();
-
-// A position in minutes of arc, north and east positive.
-struct GroundPosition {
-  double lat_min;
-  double lon_min;
-};
 
 struct TargetSolution {
   double distance_km;

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "core/fixed_text.h"
+#include "core/flat_earth.h"
 #include "core/navigator_state.h"
 #include "database/turnpoint_store.h"
 #include "host/panel.h"
@@ -134,10 +135,7 @@ void BM_BuildDistanceList(benchmark::State& state) {
   }
 }
 
-struct Position {
-  double lat_min;
-  double lon_min;
-};
+using Position = kolvex::GroundPosition;
 
 // 356 flat-earth solutions from positions already in minutes, and one sort of 256 keys of twelve
 // characters.
@@ -151,13 +149,9 @@ void BM_BuildDistanceListFloor(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < kRecords; ++i) {
       const Position& p = positions[static_cast<std::size_t>(i)];
-      const double mid_lat = (aircraft.lat_min + (p.lat_min - aircraft.lat_min) / 2.0) / 60.0;
-      const double east = std::cos(mid_lat * 3.14159265359 / 180.0) *
-                          (p.lon_min - aircraft.lon_min) / 60.0 * 111.321;
-      const double north = (p.lat_min - aircraft.lat_min) / 60.0 * 111.15;
-      const double distance = std::sqrt(east * east + north * north);
-      const double bearing = std::atan2(east, north);
-      benchmark::DoNotOptimize(bearing);
+      const kolvex::FlatEarthSolution solution = kolvex::flat_earth(aircraft, p);
+      const double distance = solution.distance_km;
+      benchmark::DoNotOptimize(solution.bearing_deg);
       if (i < kolvex::kListCapacity) {
         // The key's twelve characters: the distance's digits, cheaply.
         auto& key = keys[static_cast<std::size_t>(i)];

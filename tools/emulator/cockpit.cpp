@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "core/flat_earth.h"
 #include "core/units.h"
 #include "tools/emulator/flight_map.h"
 #include "tools/emulator/simulator.h"
@@ -73,18 +74,11 @@ bool stopwatch_running_in_file() {
 }  // namespace
 
 double flat_earth_km(double lat_a, double lon_a, double lat_b, double lon_b) {
-  const double middle = (lat_a + (lat_b - lat_a) / 2) * ((2 * kPi) / 360);
-  const double east = (std::cos(middle) * (lon_b - lon_a)) * kKmPerDegreeEast;
-  const double north = (lat_b - lat_a) * kKmPerDegreeNorth;
-  return std::sqrt(east * east + north * north);
+  return flat_earth({lat_a * 60.0, lon_a * 60.0}, {lat_b * 60.0, lon_b * 60.0}).distance_km;
 }
 
 double flat_earth_direction(double lat_a, double lon_a, double lat_b, double lon_b) {
-  const double middle = (lat_a + (lat_b - lat_a) / 2) * ((2 * kPi) / 360);
-  const double east = (std::cos(middle) * (lon_b - lon_a)) * kKmPerDegreeEast;
-  const double north = (lat_b - lat_a) * kKmPerDegreeNorth;
-  double direction = std::atan2(east, north) * 360 / (2 * kPi);
-  return direction < 0 ? direction + 360 : direction;
+  return flat_earth({lat_a * 60.0, lon_a * 60.0}, {lat_b * 60.0, lon_b * 60.0}).bearing_deg;
 }
 
 Cockpit::Cockpit(emulator::PanelHost& host, Simulator& simulator, int frame_ms,

@@ -8,27 +8,29 @@
 
 namespace kolvex {
 
+// Who writes each field: the button handlers (interface/buttons), the page text callbacks
+// (interface/page_text), the update cycle (cycle/update_cycle), the operations of
+// cycle/navigator_operations, and the generate routine (gauge/face). No other code writes here.
 struct NavigatorState {
   // Operating state (pages and buttons).
-  int power_on = 0;
-  int page = kNavigationPage;
-  int cursor = 0;
-  int units = 0;  // host units setting, written by the position readouts
-
+  int power_on = 0;            // buttons
+  int page = kNavigationPage;  // buttons
+  int cursor = 0;              // buttons
+  int units = 0;               // host units setting: update_position_readouts
   // Turnpoint database and selection.
-  int record_count = 0;
-  int alphabetic_count = 0;
-  int distance_last = 0;
-  int target_index = 0;
-  int last_point_index = 0;
-  int alphabetic_pick = 0;
-  int distance_pick = 0;
-  int on_task = 0;
-  int task_letter = 0;
-  int task_point_number = 0;
-  int task_point_index = 0;
+  int record_count = 0;       // load_turnpoints
+  int alphabetic_count = 0;   // load_turnpoints, build_alphabetic_list
+  int distance_last = 0;      // build_distance_list
+  int target_index = 0;       // buttons
+  int last_point_index = 0;   // buttons
+  int alphabetic_pick = 0;    // buttons
+  int distance_pick = 0;      // buttons, the update cycle
+  int on_task = 0;            // buttons
+  int task_letter = 0;        // buttons
+  int task_point_number = 0;  // buttons
+  int task_point_index = 0;   // find_task_point, find_task_leg, buttons
 
-  // Timing, proximity and stopwatch (update cycle).
+  // Timing, proximity and stopwatch: the update cycle, and the generate routine's reset.
   int tick_period_s = 2;
   int tick_clock_ms = 0;
   int now_clock_ms = 0;
@@ -43,23 +45,25 @@ struct NavigatorState {
   int stopwatch_armed = 1;
   int stopwatch_point = 0;
 
-  // Aircraft and solution.
-  double aircraft_lat_min = 0;
-  double aircraft_lon_min = 0;
-  double target_distance_km = 0;
-  double bearing_to_target = 0;
-  double fix_distance = 0;
-  double track = 0;
-  double track_deg = 0;
-  double ground_speed = 0;
-  double target_record_lat_min = 0;
-  double target_record_lon_min = 0;
-  double target_record_distance_km = 0;
-  double target_record_bearing = 0;
+  // Aircraft and solution. The shown record is the one in target_fields; the target is the
+  // record at target_index (the companion files' record).
+  double aircraft_lat_min = 0;           // update_position_readouts
+  double aircraft_lon_min = 0;           // update_position_readouts
+  double target_distance_km = 0;         // to the shown record: solve_selected_target,
+                                         // build_distance_list
+  double bearing_to_target = 0;          // to the shown record: the update cycle,
+                                         // build_distance_list
+  double fix_distance = 0;               // update_track
+  double track = 0;                      // update_track
+  double ground_speed = 0;               // update_track
+  double target_record_lat_min = 0;      // solve_target_record
+  double target_record_lon_min = 0;      // solve_target_record
+  double target_record_distance_km = 0;  // solve_target_record
+  double target_record_bearing = 0;      // solve_target_record
 
   // Display state.
-  int steer_frame = 5;
-  int label_frame = 0;
+  int steer_frame = 5;  // update_steering, page text
+  int label_frame = 0;  // page text
 };
 
 // Texts shared between the computations and the display.

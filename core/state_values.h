@@ -26,4 +26,10 @@ constexpr int kTargetAway = 0;
 constexpr int kTargetClose = 1;    // within close_radius_km
 constexpr int kTargetArrived = 2;  // within arrival_radius_km
 
+// navigator.units: the host's units setting (host variable 335), which decides what the readouts
+// show. Any other value shows kilometres and km/h, and heights without a unit.
+constexpr int kUnitsNauticalMilesFeetKnots = 0;
+constexpr int kUnitsKilometresFeet = 1;    // km, feet, km/h
+constexpr int kUnitsKilometresMetres = 2;  // km, metres, km/h
+
 }  // namespace kolvex

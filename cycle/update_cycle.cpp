@@ -2,10 +2,9 @@
 
 #include "core/navigator_state.h"
 #include "core/state_values.h"
+#include "cycle/navigator_operations.h"
 #include "host/clock.h"
-#include "navigation/companion_files.h"
 #include "navigation/readouts.h"
-#include "navigation/target_solution.h"
 #include "selection/pick_lists.h"
 
 namespace kolvex {
@@ -20,7 +19,7 @@ void navigation_tick() {
     update_position_readouts();
     update_wind_readouts();
     navigator.bearing_to_target = solve_selected_target();
-    navigator.track_deg = update_track();
+    update_track();
     update_steering();
   }
   navigator.tick_clock_ms = navigator.now_clock_ms;

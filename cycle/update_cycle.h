@@ -2,7 +2,7 @@
 // the stopwatch.
 //
 // Reads: the clock, navigator.power_on, page, cursor, target_index, target_distance_km.
-// Writes: navigator's timing, proximity and stopwatch fields, bearing_to_target, track_deg,
+// Writes: navigator's timing, proximity and stopwatch fields, bearing_to_target,
 // distance_pick and previous fix; through the operations it calls, the readouts and solution.
 #pragma once
 

@@ -4,11 +4,8 @@
 #include <string_view>
 
 #include "core/letter_set.h"
-#include "core/navigator_state.h"
 #include "core/read_number.h"
-#include "core/units.h"
 #include "database/turnpoint_store.h"
-#include "host/services.h"
 
 namespace kolvex {
 
@@ -22,12 +19,12 @@ using TaskKey = FixedText<4>;
 
 constexpr LetterSet kTaskLetterSet{kTaskLetters};
 
-// False when task_letter names no task: then no entry matches.
-bool compose_key(TaskKey& key, int point_number) {
-  if (navigator.task_letter < 0 || navigator.task_letter >= kTaskLetterCount) {
+// False when `letter` names no task: then no entry matches.
+bool compose_key(TaskKey& key, int letter, int point_number) {
+  if (letter < 0 || letter >= kTaskLetterCount) {
     return false;
   }
-  key.assign(std::string_view(kTaskLetters + navigator.task_letter, 1));
+  key.assign(std::string_view(kTaskLetters + letter, 1));
   key.append_format("%1d", point_number);
   return true;
 }
@@ -36,18 +33,36 @@ bool entry_matches(const TaskEntry& entry, bool key_valid, const TaskKey& key) {
   return key_valid && entry.task_code.contains(key.view());
 }
 
-// Makes the first record whose code is the entry's turnpoint code the task point, and shows
-// its name in the line. Without such a record nothing changes.
-void resolve_turnpoint(const TaskEntry& entry, ELEMENT_STRING& line) {
+// The first loaded record whose code is the entry's turnpoint code, or -1.
+int record_with_code(const TaskEntry& entry) {
   const int count = loaded_record_count();
   for (int index = 0; index < count; ++index) {
-    const TurnpointRecord& record = turnpoint_store.records[index];
-    if (record.code == entry.turnpoint_code.view()) {
-      write_element_text(line, record.name.view());
-      navigator.task_point_index = index;
-      return;
+    if (turnpoint_store.records[index].code == entry.turnpoint_code.view()) {
+      return index;
     }
   }
+  return -1;
+}
+
+// The first entry with the key of `point` in task `letter`; what came before it is told by
+// passed_other_points.
+TaskLookup look_up(int letter, int point) {
+  TaskKey key;
+  const bool key_valid = compose_key(key, letter, point);
+  TaskLookup found{false, false, -1, 0.0, -1};
+  for (int i = 0; i < kTaskTableCapacity; ++i) {
+    const TaskEntry& entry = task_table.entries[i];
+    if (!entry_matches(entry, key_valid, key)) {
+      found.passed_other_points = true;
+      continue;
+    }
+    found.found = true;
+    found.entry_index = i;
+    found.leg_km = read_number(entry.leg_distance.view());
+    found.record_index = record_with_code(entry);
+    return found;
+  }
+  return found;
 }
 
 }  // namespace
@@ -62,6 +77,7 @@ void build_task_table() {
       continue;
     }
     TaskEntry& entry = task_table.entries[q];
+    // A task line keeps its turnpoint code in the latitude slot and its leg in the longitude's.
     entry.task_code.assign(record.code);
     entry.turnpoint_code.assign(record.latitude.view().substr(0, kCodeWidth));
     entry.leg_distance.assign(record.longitude);
@@ -69,43 +85,21 @@ void build_task_table() {
   }
 }
 
-void find_task_point(ELEMENT_STRING& line) {
-  TaskKey key;
-  const bool key_valid = compose_key(key, navigator.task_point_number);
-  for (const TaskEntry& entry : task_table.entries) {
-    if (!entry_matches(entry, key_valid, key)) {
-      navigator.task_point_index = kNoTaskPoint;
-      continue;
-    }
-    resolve_turnpoint(entry, line);
-    return;
-  }
+TaskLookup look_up_task_point(int letter, int point_number) {
+  TaskLookup found = look_up(letter, point_number);
+  found.leg_km = 0.0;
+  return found;
 }
 
-void find_task_leg(ELEMENT_STRING& line) {
-  const int number = navigator.task_point_number;
+TaskLookup look_up_task_leg(int letter, int point_number) {
   // INT_MIN has no predecessor; its key, cut to 3 characters, is the same either way.
-  const int point = number == 0 ? 0 : (number == INT_MIN ? number : number - 1);
-  TaskKey key;
-  const bool key_valid = compose_key(key, point);
-  for (const TaskEntry& entry : task_table.entries) {
-    if (!entry_matches(entry, key_valid, key)) {
-      navigator.task_point_index = kNoTaskPoint;
-      write_element_text(line, "");
-      readouts.distance_text.clear();
-      continue;
-    }
-    double leg = read_number(entry.leg_distance.view());
-    if (number == 1) {
-      leg = 0.0;
-    }
-    if (navigator.units == 0) {
-      leg /= kKmPerNauticalMile;
-    }
-    readouts.distance_text.assign_format("%5.1f", leg);
-    resolve_turnpoint(entry, line);
-    return;
+  const int point =
+      point_number == 0 ? 0 : (point_number == INT_MIN ? point_number : point_number - 1);
+  TaskLookup found = look_up(letter, point);
+  if (point_number == 1) {
+    found.leg_km = 0.0;
   }
+  return found;
 }
 
 void reset_task_table_for_tests() {

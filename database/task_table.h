@@ -1,12 +1,11 @@
 // The task table: the task lines of the turnpoint file, looked up point by point.
 //
-// Reads: the store, navigator.task_letter, task_point_number, units, record_count. Writes: the
-// table, navigator.task_point_index, the text line it is given and readouts.distance_text.
+// Reads: the store, navigator.record_count. Writes: the table. The lookups return what they
+// found; find_task_point and find_task_leg (cycle/navigator_operations.h) show it.
 #pragma once
 
 #include "core/fixed_text.h"
 #include "core/state_values.h"
-#include "host/panel.h"
 
 namespace kolvex {
 
@@ -30,12 +29,23 @@ extern TaskTable task_table;
 // Collects the task lines of the loaded records, in file order; the first 100 fit the table.
 void build_task_table();
 
-// Looks up point task_point_number of task task_letter; its name goes into `line`.
-void find_task_point(ELEMENT_STRING& line);
+// What a lookup met in the table, in order: entries of other tasks or points
+// (passed_other_points, also when nothing matched), then the first entry with the key (found),
+// its place in the table (entry_index), its leg in km as the file gives it, and the first
+// loaded record with its turnpoint code (record_index, -1 for none).
+struct TaskLookup {
+  bool passed_other_points;
+  bool found;
+  int entry_index;
+  double leg_km;
+  int record_index;
+};
 
-// Looks up point task_point_number - 1 (point 0 when the number is 0) and shows its leg; its
-// name goes into `line`, which is blanked while the lookup passes other tasks' points.
-void find_task_leg(ELEMENT_STRING& line);
+// Point `point_number` of task `letter` (0 to 9 for A to J).
+TaskLookup look_up_task_point(int letter, int point_number);
+
+// Point `point_number` - 1 (point 0 when the number is 0), with its leg; the leg of point 1 is 0.
+TaskLookup look_up_task_leg(int letter, int point_number);
 
 // Tests only: the table as the module loads it.
 void reset_task_table_for_tests();

@@ -376,7 +376,7 @@ std::string_view extract_field(std::string_view line, int n) {
                           end == std::string_view::npos ? line.size() - start : end - start);
 }
 
-void read_turnpoint_file(const char* file_name) {
+int read_turnpoint_file(const char* file_name) {
   int count = 0;
   int in_feet = 0;
   {
@@ -391,7 +391,7 @@ void read_turnpoint_file(const char* file_name) {
     }
   }
   convert_feet_to_metres(in_feet);
-  navigator.record_count = count;
+  return count;
 }
 
 int loaded_record_count() {

@@ -1,6 +1,7 @@
 // The turnpoint file "KOL-VEX.dat" and the fixed store of its records.
 //
-// Reads: the file in the working folder. Writes: the store and navigator.record_count.
+// Reads: the file in the working folder. Writes: the store (the record count goes into the
+// instrument's state through load_turnpoints, cycle/navigator_operations.h).
 #pragma once
 
 #include <cstddef>
@@ -23,7 +24,9 @@ inline constexpr std::size_t kKindWidth = 9;
 inline constexpr std::size_t kNameWidth = 12;
 inline constexpr std::size_t kNoteWidth = 12;
 
-// One line of the turnpoint file, each field cut and padded to its width.
+// One line of the turnpoint file, each field cut and padded to its width. A task line
+// ("A1,CODE,LEG": a task letter and point number in the code) is stored in the same slots: its
+// turnpoint code stands in `latitude` and its leg distance in `longitude` (database/task_table).
 struct TurnpointRecord {
   FixedText<8> code{"0000"};
   FixedText<16> latitude{"N002........"};
@@ -51,9 +54,9 @@ struct TargetFields {
 extern TurnpointStore turnpoint_store;
 extern TargetFields target_fields;
 
-// Reads the turnpoint file of this name into the store and sets record_count. A missing or
-// unreadable file reads no record. Loading (selection/pick_lists.h) also builds the lists.
-void read_turnpoint_file(const char* file_name);
+// Reads the turnpoint file of this name into the store; returns how many records it read. A
+// missing or unreadable file reads no record. Loading (load_turnpoints) also builds the lists.
+int read_turnpoint_file(const char* file_name);
 
 // Field n (1 to 7) of a line without its line feed.
 std::string_view extract_field(std::string_view line, int n);

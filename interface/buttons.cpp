@@ -6,6 +6,7 @@
 
 #include "core/navigator_state.h"
 #include "core/state_values.h"
+#include "cycle/navigator_operations.h"
 #include "database/task_table.h"
 #include "database/turnpoint_store.h"
 #include "host/floating_point.h"

@@ -70,13 +70,12 @@ void close_companion_file(std::FILE* file) {
 
 }  // namespace
 
-void write_companion_files() {
-  const TurnpointRecord* record = target_record();
+void rewrite_companion_files() {
+  const TurnpointRecord* record = record_at(navigator.target_index);
 
-  std::FILE* max_file = open_companion_file("KOLVEX.MAX");
+  std::FILE* max_file = open_companion_file(kMaxFileName);
   write_power_line(max_file);
   write_number_line(max_file, "%06.1f", record != nullptr ? read_number(record->elevation) : 0.0);
-  solve_target_record();
   write_number_line(max_file, "%08.3f", navigator.target_record_distance_km);
   write_number_line(max_file, "%08.3f", navigator.target_record_bearing);
   write_number_line(max_file, "%08.3f", navigator.track);
@@ -85,7 +84,7 @@ void write_companion_files() {
   write_line(max_file, line_buffer);
   close_companion_file(max_file);
 
-  std::FILE* target_file = open_companion_file("KOLVEX.TGT");
+  std::FILE* target_file = open_companion_file(kTargetFileName);
   write_power_line(target_file);
   write_number_line(target_file, "%014.8f", navigator.target_record_lat_min);
   write_number_line(target_file, "%014.8f", navigator.target_record_lon_min);

@@ -1,13 +1,21 @@
 // "KOLVEX.MAX" and "KOLVEX.TGT", rewritten on every frame for companion programs.
 //
-// Reads: navigator.power_on, target_index, track, ground_speed, stopwatch_running; the target
-// record's elevation and name. Writes: the two files (and, through solve_target_record, the
-// target_record_* fields).
+// Reads: navigator.power_on, target_index, target_record_*, track, ground_speed,
+// stopwatch_running; the target record's elevation and name. Writes: the two files.
 #pragma once
 
 namespace kolvex {
 
-void write_companion_files();
+// The companion files' names, in the host process's current folder. Their lines, in order:
+// KOLVEX.MAX: power (1 or 0), the target's elevation ("%06.1f"), distance and bearing to it,
+// track and ground speed (each "%08.3f"), and "stopwatch aan" or "stopwatch uit";
+// KOLVEX.TGT: power, the target's latitude and longitude in minutes ("%014.8f"), its name.
+inline constexpr const char* kMaxFileName = "KOLVEX.MAX";
+inline constexpr const char* kTargetFileName = "KOLVEX.TGT";
+
+// Both files from the state as it stands (the write_companion_files operation solves for the
+// target record first).
+void rewrite_companion_files();
 
 // Tests only: the line buffers as the module loads them.
 void reset_companion_files_for_tests();

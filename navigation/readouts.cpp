@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/navigator_state.h"
+#include "core/state_values.h"
 #include "core/units.h"
 #include "core/whole_number.h"
 #include "host/services.h"
@@ -37,17 +38,26 @@ void compose_position(FixedText<N>& text, double degrees, double minutes, char h
 
 }  // namespace
 
-void update_position_readouts() {
-  const double latitude = lookup_host_var(HostVar::latitude);
-  const char north_south = latitude >= 0.0 ? 'N' : 'S';
-  navigator.aircraft_lat_min = latitude / kLatitudeUnitsPerMinute;
-  const double lat_abs = magnitude(navigator.aircraft_lat_min);
+AircraftReading read_aircraft() {
+  AircraftReading reading{};
+  reading.latitude = lookup_host_var(HostVar::latitude);
+  reading.position.lat_min = reading.latitude / kLatitudeUnitsPerMinute;
+  reading.longitude_min = lookup_host_var(HostVar::longitude) / kLongitudeUnitsPerMinute;
+  reading.position.lon_min = reading.longitude_min < kMinutesInHalfTurn
+                                 ? reading.longitude_min
+                                 : -(kMinutesInFullTurn - reading.longitude_min);
+  reading.altitude_m = lookup_host_var(HostVar::altitude);
+  reading.units = truncate_to_int(lookup_host_var(HostVar::units));
+  return reading;
+}
+
+void show_position_readouts(const AircraftReading& reading) {
+  const char north_south = reading.latitude >= 0.0 ? 'N' : 'S';
+  const double lat_abs = magnitude(reading.position.lat_min);
   const double lat_degrees = std::trunc(lat_abs / 60.0);
   compose_position(readouts.latitude_text, lat_degrees, lat_abs - 60.0 * lat_degrees, north_south);
 
-  const double longitude = lookup_host_var(HostVar::longitude) / kLongitudeUnitsPerMinute;
-  navigator.aircraft_lon_min =
-      longitude < kMinutesInHalfTurn ? longitude : -(kMinutesInFullTurn - longitude);
+  const double longitude = reading.longitude_min;
   double lon_degrees = std::trunc(longitude / 60.0);
   double lon_minutes = longitude - 60.0 * lon_degrees;
   char east_west = 'E';
@@ -58,9 +68,9 @@ void update_position_readouts() {
   }
   compose_position(readouts.longitude_text, lon_degrees, lon_minutes, east_west);
 
-  double altitude = lookup_host_var(HostVar::altitude);
-  navigator.units = truncate_to_int(lookup_host_var(HostVar::units));
-  const bool feet = navigator.units == 0 || navigator.units == 1;
+  double altitude = reading.altitude_m;
+  const bool feet =
+      reading.units == kUnitsNauticalMilesFeetKnots || reading.units == kUnitsKilometresFeet;
   if (feet) {
     altitude /= kMetresPerFoot;
   }
@@ -71,14 +81,14 @@ void update_position_readouts() {
   readouts.altitude_text.append_format("%5.0f", altitude);
   if (feet) {
     readouts.altitude_text.append(" ft");
-  } else if (navigator.units == 2) {
+  } else if (reading.units == kUnitsKilometresMetres) {
     readouts.altitude_text.append(" m");
   }
 }
 
 void update_wind_readouts() {
   double speed = lookup_host_var(HostVar::wind_speed);
-  if (navigator.units != 0) {
+  if (navigator.units != kUnitsNauticalMilesFeetKnots) {
     speed *= kKmPerNauticalMile;
   }
   readouts.wind_speed_text.assign_format("%4.0f", speed);

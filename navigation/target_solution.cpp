@@ -98,8 +98,7 @@ double read_longitude_minutes(std::string_view text) {
   return read_coordinate(text, kLongitudeLayout, DecimalTest::point_anywhere);
 }
 
-const TurnpointRecord* target_record() {
-  const int index = navigator.target_index;
+const TurnpointRecord* record_at(int index) {
   if (index < 0 || index >= kStoreCapacity) {
     return nullptr;
   }
@@ -116,13 +115,13 @@ TargetSolution solve_to_position(GroundPosition position) {
   return {solution.distance_km, solution.bearing_deg};
 }
 
-double solve_selected_target() {
-  const TargetSolution solution =
-      solve_to_position(read_shown_position(target_fields.latitude, target_fields.longitude));
-  navigator.target_distance_km = solution.distance_km;
+TargetSolution solve_shown_record() {
+  return solve_to_position(read_shown_position(target_fields.latitude, target_fields.longitude));
+}
 
+void show_target_solution(const TargetSolution& solution, int units) {
   double shown = solution.distance_km;
-  if (navigator.units == 0) {
+  if (units == kUnitsNauticalMilesFeetKnots) {
     shown /= kKmPerNauticalMile;
   }
   if (shown > kLargestShownDistance) {
@@ -130,72 +129,70 @@ double solve_selected_target() {
   }
   readouts.distance_text.assign_format("%5.1f", shown);
   readouts.bearing_text.assign_format("%03.0f", solution.bearing_deg);
-  return solution.bearing_deg;
 }
 
-void solve_target_record() {
+TargetRecordSolution solve_record_at(int index) {
   // An index outside the store names no record; the solution then points at latitude 0,
   // longitude 0 rather than reading past the store.
   Point target{0.0, 0.0};
-  if (const TurnpointRecord* record = target_record()) {
+  if (const TurnpointRecord* record = record_at(index)) {
     target.lon_min =
         read_coordinate(record->longitude, kLongitudeLayout, DecimalTest::point_after_minutes);
     target.lat_min =
         read_coordinate(record->latitude, kLatitudeLayout, DecimalTest::point_after_minutes);
   }
-  navigator.target_record_lon_min = target.lon_min;
-  navigator.target_record_lat_min = target.lat_min;
-  const FlatEarthSolution solution = solve_from_aircraft(target);
-  navigator.target_record_distance_km = solution.distance_km;
-  navigator.target_record_bearing = solution.bearing_deg;
+  return {target, solve_from_aircraft(target)};
 }
 
-double update_track() {
-  const Point previous{navigator.prev_lat_min, navigator.prev_lon_min};
-  const Point current{navigator.aircraft_lat_min, navigator.aircraft_lon_min};
+TrackSolution measure_track(GroundPosition previous, GroundPosition current, double elapsed_s) {
   const FlatEarthSolution solution =
       solve_flat_earth(previous, current, mid_latitude_deg(current, previous));
-  navigator.track = solution.bearing_deg;
-  navigator.fix_distance = solution.distance_km;
-  readouts.track_text.assign_format("%03.0f", navigator.track);
   // A zero interval gives an infinite or undefined (NaN) speed, never a trap; the update
-  // cycle only calls this after two or more seconds.
-  navigator.ground_speed = (kSecondsPerHour / navigator.elapsed_s) * navigator.fix_distance;
-  return navigator.track;
+  // cycle only measures after two or more seconds.
+  return {solution.bearing_deg, solution.distance_km,
+          (kSecondsPerHour / elapsed_s) * solution.distance_km};
 }
 
-void update_steering() {
+void show_track(double track) {
+  readouts.track_text.assign_format("%03.0f", track);
+}
+
+int steering_frame(double track, double bearing) {
   // Whole degrees; a value with no integer part in range (NaN, huge) comes out as INT_MIN,
   // and the difference is taken in 64 bits so that it cannot overflow.
-  const std::int64_t track = truncate_to_int(navigator.track_deg);
-  const std::int64_t bearing = truncate_to_int(navigator.bearing_to_target);
-  std::int64_t diff = track - bearing;  // positive: tracking right of the target
+  std::int64_t diff = truncate_to_int(track) - std::int64_t{truncate_to_int(bearing)};
+  // Positive: tracking right of the target.
   if (diff < -180) {
     diff += 360;
   }
   if (diff > 180) {
     diff -= 360;
   }
-
-  int frame = 9;
   if (diff > 25) {
-    frame = 1;
-  } else if (diff > 15) {
-    frame = 2;
-  } else if (diff > 10) {
-    frame = 3;
-  } else if (diff > 5) {
-    frame = 4;
-  } else if (diff >= -5) {
-    frame = 5;
-  } else if (diff >= -10) {
-    frame = 6;
-  } else if (diff >= -15) {
-    frame = 7;
-  } else if (diff >= -25) {
-    frame = 8;
+    return 1;
   }
-  navigator.steer_frame = frame;
+  if (diff > 15) {
+    return 2;
+  }
+  if (diff > 10) {
+    return 3;
+  }
+  if (diff > 5) {
+    return 4;
+  }
+  if (diff >= -5) {
+    return 5;
+  }
+  if (diff >= -10) {
+    return 6;
+  }
+  if (diff >= -15) {
+    return 7;
+  }
+  if (diff >= -25) {
+    return 8;
+  }
+  return 9;
 }
 
 }  // namespace kolvex

@@ -245,8 +245,8 @@ GroundPosition position_of(int index) {
 // build it equals, so that each entry leads back to its own record. The comparison goes once
 // through the earlier keys in the order they were given and never starts over: after a raise
 // at member m only the members after m are compared with the raised key.
-void make_unique_key(ListEntry& key) {
-  key.assign_format("%12.8f", navigator.target_distance_km);
+void make_unique_key(ListEntry& key, double& distance_km) {
+  key.assign_format("%12.8f", distance_km);
   SortText text = sort_text(key);
   int member = distance_keys.first(text);
   int passed = KeyIndex::kNone;
@@ -257,8 +257,8 @@ void make_unique_key(ListEntry& key) {
     if (member == KeyIndex::kNone) {
       return;
     }
-    navigator.target_distance_km += kKeyStepKm;
-    key.assign_format("%12.8f", navigator.target_distance_km);
+    distance_km += kKeyStepKm;
+    key.assign_format("%12.8f", distance_km);
     passed = member;
     const SortText raised = sort_text(key);
     if (!(raised == text)) {
@@ -270,16 +270,6 @@ void make_unique_key(ListEntry& key) {
 
 }  // namespace
 
-void load_turnpoints() {
-  load_turnpoints_from(kTurnpointFileName);
-}
-
-void load_turnpoints_from(const char* file_name) {
-  read_turnpoint_file(file_name);
-  build_alphabetic_list();
-  build_task_table();
-}
-
 void select_record(int index) {
   if (index < 0 || index >= kStoreCapacity) {
     return;
@@ -287,7 +277,7 @@ void select_record(int index) {
   show_record(turnpoint_store.records[index]);
 }
 
-void build_alphabetic_list() {
+int fill_alphabetic_list() {
   const int count = loaded_record_count();
   int n = 0;
   for (int index = 0; index < count; ++index) {
@@ -296,8 +286,8 @@ void build_alphabetic_list() {
       list_texts[n++] = sort_text(record.name);
     }
   }
-  navigator.alphabetic_count = std::min(n, kListCapacity);
   fill_list(alphabetic_list.entries, list_texts, n);
+  return std::min(n, kListCapacity);
 }
 
 int pick_alphabetic(int position) {
@@ -315,38 +305,27 @@ int pick_alphabetic(int position) {
   return navigator.record_count;
 }
 
-void build_distance_list() {
-  update_position_readouts();
+DistanceListBuild fill_distance_list(int page) {
   distance_keys.clear();
-  const LetterSet& kinds = kinds_of_page(navigator.page);
+  const LetterSet& kinds = kinds_of_page(page);
   const int count = loaded_record_count();
-  int n = 0;
-  int last_member = -1;
-  double last_distance_km = 0.0;
+  DistanceListBuild build{0, -1, 0.0};
   for (int index = 0; index < count; ++index) {
     TurnpointRecord& record = turnpoint_store.records[index];
     if (!kinds.any_in(record.kind)) {
       continue;
     }
-    // Only the distance is needed here: the shown texts and the solution's readouts are those
-    // of the last record entered, set once below.
-    navigator.target_distance_km = solve_to_position(position_of(index)).distance_km;
+    const int n = build.member_count;
+    double distance_km = solve_to_position(position_of(index)).distance_km;
     ListEntry key;
-    make_unique_key(key);
+    make_unique_key(key, distance_km);
     record.distance_key = key;
     list_texts[n] = sort_text(record.distance_key);
     distance_keys.add(list_texts[n], n);
-    ++n;
-    last_member = index;
-    last_distance_km = navigator.target_distance_km;
+    build = {n + 1, index, distance_km};
   }
-  if (last_member >= 0) {
-    select_record(last_member);
-    navigator.bearing_to_target = solve_selected_target();
-    navigator.target_distance_km = last_distance_km;
-  }
-  navigator.distance_last = std::min(n, kListCapacity) - 1;
-  fill_list(distance_list.entries, list_texts, n);
+  fill_list(distance_list.entries, list_texts, build.member_count);
+  return build;
 }
 
 int pick_by_distance(int position) {

@@ -1,12 +1,9 @@
-// Loading the turnpoint file, the alphabetic and distance pick lists built from it, and the
-// selection of the shown record.
+// The alphabetic and distance pick lists built from the store, and the selection of the shown
+// record. The builds return what the instrument's state takes from them; the operations of
+// cycle/navigator_operations.h write it.
 //
-// Reads: the file, the store, navigator.page and record_count. Writes: the store, the task
-// table, target_fields, the lists,
-// navigator.alphabetic_count and distance_last, the records' distance keys, and (through the
-// position readouts and the target solution while a distance list is built) the aircraft
-// position and its readouts, target_distance_km, bearing_to_target, distance_text and
-// bearing_text.
+// Reads: the store, navigator.record_count, aircraft_lat_min, aircraft_lon_min. Writes: the
+// lists and their work tables, the records' distance keys, target_fields.
 #pragma once
 
 #include <string_view>
@@ -45,25 +42,27 @@ struct DistanceList {
 extern AlphabeticList alphabetic_list;
 extern DistanceList distance_list;
 
-// Reads "KOL-VEX.dat" into the store, sets record_count, then builds the alphabetic list and
-// the task table. A missing or unreadable file loads no record.
-void load_turnpoints();
-
-// The same from a file of any name: what the instrument would load from it.
-void load_turnpoints_from(const char* file_name);
-
 // Makes record `index` the shown record. An index outside the store changes nothing.
 void select_record(int index);
 
-// Fills the alphabetic list from the loaded turnpoints and sets alphabetic_count.
-void build_alphabetic_list();
+// Fills the alphabetic list from the loaded turnpoints; returns how many entries it holds.
+int fill_alphabetic_list();
 
 // Shows the record named by the alphabetic list's entry at `position`; returns its index, or
 // record_count when none is found.
 int pick_alphabetic(int position);
 
-// Rebuilds the distance list for the page on show (turnpoints on 24, landing places on 25).
-void build_distance_list();
+// What a distance list build leaves: how many records it sorted, the last of them (-1 for
+// none) and that record's distance with the raises that made its key unique.
+struct DistanceListBuild {
+  int member_count;
+  int last_member;
+  double last_distance_km;
+};
+
+// Fills the distance list for `page` (turnpoints on 24, landing places on 25) by the distance
+// from the aircraft's position in the instrument's state.
+DistanceListBuild fill_distance_list(int page);
 
 // Shows the record whose distance key is the entry at `position`; returns its index, or
 // record_count when none is found.

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/navigator_state.h"
+#include "cycle/navigator_operations.h"
 #include "database/turnpoint_store.h"
 #include "selection/pick_lists.h"
 #include "tests/support/instrument.h"

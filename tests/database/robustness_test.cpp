@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/navigator_state.h"
+#include "cycle/navigator_operations.h"
 #include "database/task_table.h"
 #include "database/turnpoint_store.h"
 #include "gauge/face.h"

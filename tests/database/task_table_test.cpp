@@ -1,4 +1,5 @@
 #include "database/task_table.h"
+#include "cycle/navigator_operations.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +7,8 @@
 
 #include "core/navigator_state.h"
 #include "database/turnpoint_store.h"
-#include "host/services.h"
 #include "gauge/face.h"
+#include "host/services.h"
 #include "selection/pick_lists.h"
 #include "tests/database/database_fixture.h"
 

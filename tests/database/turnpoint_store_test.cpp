@@ -1,4 +1,5 @@
 #include "database/turnpoint_store.h"
+#include "cycle/navigator_operations.h"
 
 #include <gtest/gtest.h>
 

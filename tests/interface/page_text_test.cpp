@@ -6,8 +6,8 @@
 
 #include "core/navigator_state.h"
 #include "database/turnpoint_store.h"
-#include "host/services.h"
 #include "gauge/face.h"
+#include "host/services.h"
 #include "tests/support/instrument.h"
 #include "tools/emulator/panel_host.h"
 

@@ -1,4 +1,5 @@
 #include "navigation/companion_files.h"
+#include "cycle/navigator_operations.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "navigation/readouts.h"
+#include "cycle/navigator_operations.h"
 
 #include <gtest/gtest.h>
 

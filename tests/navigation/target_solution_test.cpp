@@ -1,4 +1,5 @@
 #include "navigation/target_solution.h"
+#include "cycle/navigator_operations.h"
 
 #include <gtest/gtest.h>
 
@@ -182,7 +183,7 @@ TEST_F(TargetSolution, FirstTickOfTheCycleTracksFromTheOrigin) {
   set_position(52.0, 5.0);
   frame_at(2000);
   EXPECT_NEAR(navigator.fix_distance, 5801.41, 0.01);
-  EXPECT_NEAR(navigator.track_deg, 4.947, 0.001);
+  EXPECT_NEAR(navigator.track, 4.947, 0.001);
   EXPECT_NEAR(navigator.ground_speed, 5801.41 * 1800, 20);
   EXPECT_EQ(readouts.track_text.view(), "005");
 }
@@ -223,7 +224,7 @@ TEST_F(TargetSolution, SteeringFrames) {
       {0, -1e300, 1},
   };
   for (const Case& c : cases) {
-    navigator.track_deg = c.track;
+    navigator.track = c.track;
     navigator.bearing_to_target = c.bearing;
     update_steering();
     EXPECT_EQ(navigator.steer_frame, c.frame) << c.track << " / " << c.bearing;

@@ -1,4 +1,5 @@
 #include "selection/pick_lists.h"
+#include "cycle/navigator_operations.h"
 
 #include <gtest/gtest.h>
 

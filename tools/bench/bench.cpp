@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "cycle/navigator_operations.h"
 #include "core/fixed_text.h"
 #include "core/flat_earth.h"
 #include "core/navigator_state.h"

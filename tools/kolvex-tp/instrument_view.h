@@ -1,6 +1,6 @@
 // What the instrument makes of a turnpoint file, through its own loader, lookups and distance
-// rule. These functions use the gauge core's static state (the store, the lists, the task
-// table); the distance functions leave the navigator's state as they found it.
+// rule. Loading fills the gauge core's static state (the store, the lists, the task table); the
+// other functions only read it.
 #pragma once
 
 #include <string>

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/navigator_state.h"
+#include "cycle/navigator_operations.h"
 #include "database/task_table.h"
 #include "database/turnpoint_store.h"
 #include "selection/pick_lists.h"

@@ -1,4 +1,5 @@
 #include "tests/database/oracle/database_oracle.h"
+#include "cycle/navigator_operations.h"
 
 #include <algorithm>
 #include <cstdio>

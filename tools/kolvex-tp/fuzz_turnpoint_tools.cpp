@@ -44,6 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     messages.clear();
     output.clear();
     kolvex::tp::convert_bytes(bytes, gpx, "fuzz", kolvex::tp::ConvertOptions{}, output, messages);
+    // A result that fails its own check is dropped, and said so.
+    if (messages.find("internal error") != std::string::npos) {
+      std::fputs(messages.c_str(), stderr);
+      std::abort();
+    }
     if (output.empty()) {
       continue;
     }

@@ -92,7 +92,7 @@ bool picture_folder(const std::filesystem::path& folder, std::string& error) {
   return true;
 }
 
-// The simulator sets units to 0, 1 or 2; the instrument takes anything else as one of them.
+// The simulator sets units to 0, 1 or 2; a scenario may set any number, said so.
 void warn_of_units(const std::string& file, int line, std::string_view value) {
   if (!value.empty() && value.back() == '\r') {
     value.remove_suffix(1);

@@ -468,7 +468,7 @@ int convert_bytes(std::string_view bytes, bool gpx, std::string_view input_name,
   if (!passes_check(output, report)) {
     messages += "kolvex-tp: internal error: the converted file does not pass the check:\n" + report;
     output.clear();
-    return 1;
+    return kConvertFault;
   }
   return status;
 }

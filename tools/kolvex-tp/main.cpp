@@ -121,6 +121,9 @@ int run_convert(const std::vector<std::string_view>& arguments) {
   std::string messages;
   int status = kolvex::tp::convert_file(input, options, output, messages);
   std::fputs(messages.c_str(), stderr);
+  if (status == kolvex::tp::kConvertFault) {
+    status = 1;
+  }
   if (status == 2 || output.empty()) {
     if (!output_path.empty()) {
       std::fprintf(stderr, "kolvex-tp: nothing written: %s stays as it was\n", output_path.c_str());

@@ -116,10 +116,54 @@ TEST_F(CockpitTest, FlyMovesTheAircraftAtItsGroundSpeedAndTheInstrumentFollows) 
   ASSERT_TRUE(run("frame"));
   EXPECT_EQ(host.text(kLeftReadout), "090");
 
-  // Pieces flown towards the same target count as one leg.
   ASSERT_TRUE(run("summary"));
-  EXPECT_NE(printed.find("Legs flown: 1"), std::string::npos) << printed;
   EXPECT_NE(printed.find("Arrival! Home Field"), std::string::npos) << printed;
+}
+
+TEST_F(CockpitTest, TheSummaryTellsEachFlyWhereItWasFlownAndTheSwitchOnAsSuch) {
+  switch_on_at(51.9, 10.0);
+  // Two legs towards the same target, the second stopping 1.1 km short of it.
+  ASSERT_TRUE(run("fly 51.95 10.0 100")) << error;
+  ASSERT_TRUE(run("fly 51.99 10.0 100")) << error;
+  ASSERT_TRUE(run("summary"));
+  const char* wanted[] = {
+      "Legs flown: 2 (one for each fly)\n",
+      "   1  51:54.00N 010:00.00E to 51:57.00N 010:00.00E    5.6 km  3 min 20 s  100 km/h\n"
+      "      the target then: Home Field, 5.6 km from the end\n",
+      "   2  51:57.00N 010:00.00E to 51:59.40N 010:00.00E    4.4 km  2 min 40 s  100 km/h\n"
+      "      the target then: Home Field, 1.1 km from the end\n",
+      // Switched on 11 km from home: the face reads Arrival! until it has measured.
+      "00:00:00  switched on, showing Home Field (Arrival! until the first measurement)\n",
+      "  Close To Home Field\n",
+  };
+  for (const char* want : wanted) {
+    EXPECT_NE(printed.find(want), std::string::npos) << want << "\nin\n" << printed;
+  }
+  EXPECT_EQ(printed.find("  Arrival!"), std::string::npos) << printed;
+}
+
+TEST_F(CockpitTest, AReplayFarFromEveryPointSaysHowFarTheNearestWas) {
+  // A log over Benalla, Australia, with the turnpoint file of Lower Saxony.
+  switch_on_at(52.0, 10.0);
+  write_file("far.igc",
+             "B0200003633075S14600328EA0017500200\n"
+             "B0201003632075S14600328EA0017500300\n");
+  ASSERT_TRUE(run("replay far.igc")) << error;
+  ASSERT_TRUE(run("summary"));
+  EXPECT_NE(
+      printed.find("No point of KOL-VEX.dat came within 50 km of the flight log: the nearest, "),
+      std::string::npos)
+      << printed;
+  // A replay where the file's points are.
+  printed.clear();
+  write_file("near.igc",
+             "B1200005154000N01000000EA0000000300\n"
+             "B1201005155000N01000000EA0000000600\n");
+  sim::Cockpit near_cockpit{host, simulator, 100, sim::CockpitOptions{},
+                            [this](std::string_view text) { printed += text; }};
+  ASSERT_TRUE(near_cockpit.run_line("replay near.igc", error)) << error;
+  ASSERT_TRUE(near_cockpit.run_line("summary", error)) << error;
+  EXPECT_EQ(printed.find("No point"), std::string::npos) << printed;
 }
 
 TEST_F(CockpitTest, BadCommandsAreRefusedWithTheReason) {

@@ -55,6 +55,12 @@ foreach(page IN LISTS PAGES)
   if(html MATCHES "href=\"[^\":]*\\.md[\"#]")
     list(APPEND failures "${page}.html links to a Markdown page")
   endif()
+  # The pages are for pilots, who have the zip and not the source tree.
+  string(REGEX MATCH "(docs|tests|tools|examples|build|cmake)/[^ \"<]*|\\./kolvex[^ <]*|[A-Za-z_./-]+\\.scenario"
+               source_path "${html}")
+  if(source_path)
+    list(APPEND failures "${page}.html names the source path or build command ${source_path}")
+  endif()
   string(REGEX MATCHALL "<img src=\"[^\"]+\"" images "${html}")
   foreach(image IN LISTS images)
     string(REGEX REPLACE "<img src=\"([^\"]+)\"" "\\1" image "${image}")

@@ -17,7 +17,7 @@ if ! "$sim" --frame-ms 500 --watch --render-every 120 frames "$examples/demo.sce
   exit 1
 fi
 for want in "Arrival! Kolvex Field" "Arrival! Alder Mill" "Arrival! Brook Farm" "Task Ended" \
-  "Legs flown: 4" "Stopwatch: ran from" "|  |       [   <||    ]       |  |"; do
+  "Legs flown: 7 (one for each fly)" "Stopwatch: ran from" "|  |       [   <||    ]       |  |"; do
   if ! grep -qF -- "$want" out.txt; then
     echo "the demo's output lacks: $want" >&2
     tail -40 out.txt >&2

@@ -71,6 +71,33 @@ bool stopwatch_running_in_file() {
   return text.size() >= 3 && text.compare(text.size() - 3, 3, "aan") == 0;
 }
 
+// The instrument's target as KOLVEX.TGT gives it: the name and its position in minutes of arc.
+bool target_in_file(std::string& name, double& lat_deg, double& lon_deg) {
+  std::ifstream file("KOLVEX.TGT", std::ios::binary);
+  std::string lines[4];
+  for (std::string& line : lines) {
+    if (!std::getline(file, line)) {
+      return false;
+    }
+    if (!line.empty() && line.back() == '\r') {
+      line.pop_back();
+    }
+  }
+  char* end = nullptr;
+  lat_deg = std::strtod(lines[1].c_str(), &end) / 60.0;
+  const bool lat_read = end != lines[1].c_str();
+  lon_deg = std::strtod(lines[2].c_str(), &end) / 60.0;
+  name = trimmed(lines[3]);
+  return lat_read && end != lines[2].c_str() && !name.empty();
+}
+
+// The instrument measures every two whole seconds, the first time two seconds after switch-on.
+constexpr std::int64_t kFirstMeasurementMs = 2000;
+
+// How far from the replayed flight a turnpoint file's points may all lie before the summary
+// asks whether it is the file for the flight's region.
+constexpr double kFarFromFlightKm = 50;
+
 }  // namespace
 
 double flat_earth_km(double lat_a, double lon_a, double lat_b, double lon_b) {
@@ -192,6 +219,12 @@ bool Cockpit::watch(std::string& error) {
   if (state == shown_state_ && !go_pressed_) {
     return true;
   }
+  // The satellite symbol shows while the instrument is on.
+  const bool on = host_.frame_of(kSatelliteIcon) == 1;
+  if (on && !switched_on_) {
+    switched_on_ms_ = clock_ms_;
+  }
+  switched_on_ = on;
   const std::string first = trimmed(host_.text(kFirstLine));
   const std::string second = trimmed(host_.text(kSecondLine));
   if (go_pressed_) {
@@ -204,7 +237,13 @@ bool Cockpit::watch(std::string& error) {
   shown_state_ = state;
   stopwatch_due_ = true;
   if (first != first_line_ && (first == "Close To" || first == "Arrival!")) {
-    note(first + " " + second);
+    // Until its first measurement, two seconds after switch-on, the instrument reads distance 0
+    // and "Arrival!" wherever it is.
+    if (on && clock_ms_ - switched_on_ms_ < kFirstMeasurementMs) {
+      note("switched on, showing " + second + " (" + first + " until the first measurement)");
+    } else {
+      note(first + " " + second);
+    }
   }
   if (second != second_line_ && second == "Task Ended") {
     note(second);
@@ -274,18 +313,13 @@ bool Cockpit::fly(double lat_deg, double lon_deg, double kmh, std::string& error
   // The end as the host variables hold it, to compare with the start of the next piece.
   const double end_lat = latitude();
   const double end_lon = longitude();
-  // Pieces flown one after the other towards the same target make one leg.
-  const std::string name = trimmed(host_.text(kSecondLine));
-  if (!legs_.empty() && legs_.back().name == name && legs_.back().to_lat == from_lat &&
-      legs_.back().to_lon == from_lon) {
-    Leg& leg = legs_.back();
-    leg.to_lat = end_lat;
-    leg.to_lon = end_lon;
-    leg.km += km;
-    leg.ms += total_ms;
-  } else {
-    legs_.push_back({from_lat, from_lon, end_lat, end_lon, km, total_ms, name});
+  Leg leg{from_lat, from_lon, end_lat, end_lon, km, total_ms, "", -1};
+  double target_lat = 0;
+  double target_lon = 0;
+  if (target_in_file(leg.target, target_lat, target_lon)) {
+    leg.target_km = flat_earth_km(end_lat, end_lon, target_lat, target_lon);
   }
+  legs_.push_back(leg);
   return true;
 }
 
@@ -451,17 +485,21 @@ std::string Cockpit::summary() const {
     text += "  Flight log " + flight_description() + "\n";
   }
   if (!legs_.empty() || !replay_) {
-    text += "  Legs flown: " + std::to_string(legs_.size()) + "\n";
+    text += "  Legs flown: " + std::to_string(legs_.size()) + " (one for each fly)\n";
   }
   for (std::size_t i = 0; i < legs_.size(); ++i) {
     const Leg& leg = legs_[i];
     const double hours = static_cast<double>(leg.ms) / 3600000.0;
-    std::snprintf(line, sizeof line,
-                  "  %2zu  to %-12s %s  flown %5.1f km (straight %5.1f km)  %s  %3.0f km/h\n",
-                  i + 1, leg.name.c_str(), position_text(leg.to_lat, leg.to_lon).c_str(), leg.km,
-                  flat_earth_km(leg.from_lat, leg.from_lon, leg.to_lat, leg.to_lon),
+    std::snprintf(line, sizeof line, "  %2zu  %s to %s  %5.1f km  %s  %3.0f km/h\n", i + 1,
+                  position_text(leg.from_lat, leg.from_lon).c_str(),
+                  position_text(leg.to_lat, leg.to_lon).c_str(), leg.km,
                   duration_text(leg.ms).c_str(), hours > 0 ? leg.km / hours : 0.0);
     text += line;
+    if (!leg.target.empty()) {
+      std::snprintf(line, sizeof line, "      the target then: %s, %.1f km from the end\n",
+                    leg.target.c_str(), leg.target_km);
+      text += line;
+    }
     total_km += leg.km;
     total_ms += leg.ms;
   }
@@ -488,6 +526,7 @@ std::string Cockpit::summary() const {
     run = "  Stopwatch: running since " + when(*started) + "\n";
   }
   text += run.empty() ? "  Stopwatch: did not run\n" : run;
+  text += far_from_flight();
   if (pictures_ > 0) {
     text += "  Pictures of the face: " + std::to_string(pictures_) +
             (pictures_ == 1 ? " PNG file" : " PNG files");
@@ -503,6 +542,42 @@ std::string Cockpit::summary() const {
     }
     text += "\n";
   }
+  return text;
+}
+
+std::string Cockpit::far_from_flight() const {
+  if (!replay_ || replay_->first_log_ms < 0) {
+    return "";
+  }
+  std::vector<MapPoint> points;
+  std::vector<MapTask> tasks;
+  if (!read_map_points("KOL-VEX.dat", points, tasks) || points.empty()) {
+    return "";
+  }
+  double nearest_km = -1;
+  const MapPoint* nearest = nullptr;
+  for (const IgcFix& fix : replay_->fixes) {
+    const double ms = fix.seconds * 1000.0;
+    if (ms < static_cast<double>(replay_->first_log_ms) ||
+        ms > static_cast<double>(replay_->log_ms)) {
+      continue;
+    }
+    for (const MapPoint& point : points) {
+      const double km = flat_earth_km(fix.lat_deg, fix.lon_deg, point.lat, point.lon);
+      if (nearest == nullptr || km < nearest_km) {
+        nearest_km = km;
+        nearest = &point;
+      }
+    }
+  }
+  if (nearest == nullptr || nearest_km <= kFarFromFlightKm) {
+    return "";
+  }
+  char text[300];
+  std::snprintf(text, sizeof text,
+                "  No point of KOL-VEX.dat came within %.0f km of the flight log: the nearest, %s, "
+                "was %.0f km away (is it the turnpoint file of the flight's region?)\n",
+                kFarFromFlightKm, nearest->name.c_str(), nearest_km);
   return text;
 }
 

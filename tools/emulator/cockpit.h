@@ -94,11 +94,13 @@ class Cockpit {
                 std::string& error) const;
 
  private:
+  // One fly command.
   struct Leg {
     double from_lat, from_lon, to_lat, to_lon;
     double km;
     std::int64_t ms;
-    std::string name;
+    std::string target;     // the instrument's target at the end, from KOLVEX.TGT; "" unknown
+    double target_km = -1;  // from the end of the leg to the target
   };
   struct Replay {
     std::string file;
@@ -109,6 +111,8 @@ class Cockpit {
   };
 
   bool replay(const std::vector<std::string_view>& arguments, std::string& error);
+  // After a replay: a line when no point of the turnpoint file came near the flight, else "".
+  std::string far_from_flight() const;
   bool load_log(const std::string& file, std::string& error);
   void move_to_log(std::int64_t log_ms);
   bool render(const std::filesystem::path& png, std::string& error);
@@ -134,6 +138,8 @@ class Cockpit {
   std::vector<std::string> narration_;
   bool screen_cleared_ = false;
   std::vector<TrackPoint> track_;
+  bool switched_on_ = false;
+  std::int64_t switched_on_ms_ = 0;  // when the satellite symbol last came on
   bool stopwatch_running_ = false;
   bool stopwatch_due_ = true;  // read the companion file at the next frame
   int frames_since_stopwatch_ = 0;

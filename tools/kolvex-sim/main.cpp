@@ -64,6 +64,10 @@ constexpr const char* kHelp =
     "  press on|go|left|right|up|down | click X Y\n"
     "  frame [N] | advance MS | wait MS\n"
     "  fly LAT LON KMH\n"
+    "LAT and LON are decimal degrees, south and west negative (position 52.175 -0.5).\n"
+    "units is the simulator's setting: 0 shows nautical miles, feet and knots; 1 km, feet and\n"
+    "km/h; 2 km, metres and km/h. Other values are passed on with a warning.\n"
+    "A press or click acts at once, and the face shows it at the next frame (frame, wait, fly).\n"
     "  replay FILE.igc [SPEEDUP] [from hh:mm:ss] [until hh:mm:ss]\n"
     "  render FILE.png | face | show | files | generate | say TEXT | summary\n"
     "\n"
@@ -86,6 +90,21 @@ bool picture_folder(const std::filesystem::path& folder, std::string& error) {
     return false;
   }
   return true;
+}
+
+// The simulator sets units to 0, 1 or 2; a scenario may set any number, said so.
+void warn_of_units(const std::string& file, int line, std::string_view value) {
+  if (!value.empty() && value.back() == '\r') {
+    value.remove_suffix(1);
+  }
+  if (value == "0" || value == "1" || value == "2") {
+    return;
+  }
+  std::fflush(stdout);
+  std::fprintf(stderr,
+               "%s:%d: warning: units %.*s: the simulator sets 0 (nautical miles, feet, knots), 1 "
+               "(km, feet, km/h) or 2 (km, metres, km/h)\n",
+               file.c_str(), line, static_cast<int>(value.size()), value.data());
 }
 
 void print(const std::string& text) {
@@ -259,6 +278,9 @@ int main(int argc, char** argv) {
       const std::vector<std::string_view> words = sim::split(line);
       if (words.size() == 2 && words[0] == "press" && (words[1] == "on" || words[1] == "on\r")) {
         tp::note_on_press(stderr);
+      }
+      if (words.size() == 2 && words[0] == "units") {
+        warn_of_units(scenario_path, line_number, words[1]);
       }
       const bool ran = cockpit.run_line(line, error);
       if (!module_behaved()) {

@@ -19,6 +19,7 @@
 #include "tools/kolvex-tp/coordinates.h"
 #include "tools/kolvex-tp/file_lines.h"
 #include "tools/kolvex-tp/instrument_view.h"
+#include "tools/kolvex-tp/text.h"
 
 namespace kolvex::tp {
 namespace {
@@ -217,7 +218,7 @@ class Checker {
     TaskLine& task = task_lines_.back();
     const std::string_view code = trim_right(fields[1]);
     const std::string_view second = fields[2];
-    if (second.find(':') != std::string_view::npos || trim_right(second).size() > 6) {
+    if (reads_as_position(second)) {
       add(n, Severity::error,
           "code " + in_quotes(code) +
               " holds a letter A-J, so the instrument reads this turnpoint "
@@ -574,7 +575,37 @@ class Checker {
   int comment_run_end_ = 0;
 };
 
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return out;
+}
+
+// "SeeYou .cup" or "GPX" for a waypoint file that the converter reads, "" for anything else.
+std::string_view waypoint_file_kind(const std::string& path, std::string_view bytes) {
+  const std::string extension = lower(std::filesystem::path(path).extension().string());
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+    bytes.remove_prefix(3);
+  }
+  const std::size_t first = bytes.find_first_not_of(" \t\r\n");
+  if (extension == ".gpx" || (first != std::string_view::npos && bytes[first] == '<')) {
+    return "GPX";
+  }
+  if (extension == ".cup" || lower(bytes.substr(0, 17)) == "name,code,country") {
+    return "SeeYou .cup";
+  }
+  return "";
+}
+
 }  // namespace
+
+bool reads_as_position(std::string_view second_field) {
+  return second_field.find(':') != std::string_view::npos || trim_right(second_field).size() > 6;
+}
 
 bool sorts_behind_list_fillers(std::string_view name) {
   // std::string_view compares its characters as unsigned bytes.
@@ -625,6 +656,22 @@ bool check_turnpoint_file(const std::string& path, CheckReport& report, std::str
   load_as_instrument(path);
   report = CheckReport{};
   Checker(report, file).run();
+  // A file of another kind gives a line of errors for every line; what to do is said once.
+  std::string hint;
+  if (is_utf16(bytes)) {
+    hint =
+        "the file is UTF-16 text (as PowerShell's > writes it) and the instrument reads 8-bit "
+        "text: write it with kolvex-tp convert IN -o KOL-VEX.dat, or save it as ANSI";
+  } else if (const std::string_view kind = waypoint_file_kind(path, bytes); !kind.empty()) {
+    hint = "this is a " + std::string(kind) +
+           " waypoint file, not a turnpoint file: convert it first: kolvex-tp convert " +
+           std::filesystem::path(path).filename().string() + " -o KOL-VEX.dat";
+  }
+  if (!hint.empty()) {
+    report.diagnostics = {{1, Severity::error, hint}};
+    report.errors = 1;
+    report.warnings = 0;
+  }
   return true;
 }
 

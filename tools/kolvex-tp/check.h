@@ -37,6 +37,11 @@ bool check_turnpoint_file(const std::string& path, CheckReport& report, std::str
 // The diagnostics as "NAME:LINE: error: ..." lines and a closing summary line.
 std::string format_report(const CheckReport& report, std::string_view name);
 
+// Whether the second field of a line whose code holds a letter A-J is a position, so that check
+// takes the line for a turnpoint with a wrong code rather than for a task line: a turnpoint
+// code of that look cannot stand in a task line.
+bool reads_as_position(std::string_view second_field);
+
 // Whether the alphabetic list sorts the 12-character name behind its fillers ("ZZZZZZZZZZZZ"),
 // byte by byte, where the alphabet page never offers it.
 bool sorts_behind_list_fillers(std::string_view name);

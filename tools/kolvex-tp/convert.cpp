@@ -98,7 +98,8 @@ bool usable_code(std::string_view code) {
       return false;
     }
   }
-  return true;
+  // The code is also the second field of the task lines that name the point.
+  return !reads_as_position(code);
 }
 
 std::string name_list(const std::vector<std::string>& names) {
@@ -171,6 +172,17 @@ bool passes_check(const std::string& bytes, std::string& report_text) {
   return true;
 }
 
+// A KOL-VEX.dat rather than a waypoint file: named so, or its first line starts with a code and
+// a position in the instrument's form, which no .cup line does.
+bool turnpoint_file(std::string_view extension, std::string_view bytes) {
+  if (extension == ".dat") {
+    return true;
+  }
+  const std::vector<std::string> fields = split_cup_line(bytes.substr(0, bytes.find('\n')));
+  return fields.size() >= 3 && fields[1].find(':') != std::string::npos &&
+         (fields[1].back() == 'N' || fields[1].back() == 'S');
+}
+
 }  // namespace
 
 int convert_bytes(std::string_view bytes, bool gpx, std::string_view input_name,
@@ -180,9 +192,11 @@ int convert_bytes(std::string_view bytes, bool gpx, std::string_view input_name,
   WaypointSource source;
   if (gpx) {
     std::string error;
-    if (!read_gpx(bytes, source, error)) {
-      messages += name + ": error: " + error + "\n";
-      return 1;
+    int error_line = 0;
+    if (!read_gpx(bytes, source, error, error_line)) {
+      messages += name + (error_line > 0 ? ":" + std::to_string(error_line) : std::string()) +
+                  ": error: " + error + "\n";
+      return 2;
     }
   } else {
     read_cup(bytes, source);
@@ -190,7 +204,7 @@ int convert_bytes(std::string_view bytes, bool gpx, std::string_view input_name,
   int status = 0;
   for (const std::string& problem : source.problems) {
     messages += name + ":" + problem + "\n";
-    if (problem.find("left out") != std::string::npos) {
+    if (problem.find(": error: ") != std::string::npos) {
       status = 1;
     }
   }
@@ -241,14 +255,15 @@ int convert_bytes(std::string_view bytes, bool gpx, std::string_view input_name,
   std::vector<PlannedTask> tasks;
   std::size_t task_lines = 0;
   for (const SourceTask& task : source.tasks) {
-    const std::string where =
-        name + ":" + std::to_string(task.line) + ": task '" + task.name + "' ";
+    const std::string where = name + ":" + std::to_string(task.line) + ": ";
+    const std::string what = "task '" + task.name + "' ";
     if (tasks.size() == kTaskLimit) {
-      messages += where + "left out: the instrument flies ten tasks, A to J\n";
+      messages += where + "warning: " + what + "left out: the instrument flies ten tasks, A to J\n";
       continue;
     }
     if (task.points.size() < 4) {
-      messages += where + "left out: it names no start and finish between take-off and landing\n";
+      messages += where + "error: " + what +
+                  "left out: it names no start and finish between take-off and landing\n";
       status = 1;
       continue;
     }
@@ -268,12 +283,13 @@ int convert_bytes(std::string_view bytes, bool gpx, std::string_view input_name,
       planned.points.push_back(found);
     }
     if (!missing.empty()) {
-      messages += where + "left out: its point '" + missing + "' is not among the waypoints\n";
+      messages += where + "error: " + what + "left out: its point '" + missing +
+                  "' is not among the waypoints\n";
       status = 1;
       continue;
     }
     if (task_lines + planned.points.size() > static_cast<std::size_t>(kTaskTableCapacity)) {
-      messages += where + "left out: the instrument reads 100 task lines\n";
+      messages += where + "warning: " + what + "left out: the instrument reads 100 task lines\n";
       continue;
     }
     task_lines += planned.points.size();
@@ -420,7 +436,7 @@ int convert_bytes(std::string_view bytes, bool gpx, std::string_view input_name,
 
   const auto unreadable = static_cast<std::size_t>(std::count_if(
       source.problems.begin(), source.problems.end(),
-      [](const std::string& problem) { return problem.find("left out") != std::string::npos; }));
+      [](const std::string& problem) { return problem.find(": error: ") != std::string::npos; }));
   messages += "kolvex-tp: " + name + ": " + std::to_string(points.size() + unreadable) +
               " points read (" + std::to_string(unreadable) + " unreadable), " +
               std::to_string(kept_count) + " written, " + std::to_string(left_out.size()) +
@@ -443,10 +459,16 @@ int convert_bytes(std::string_view bytes, bool gpx, std::string_view input_name,
                 " elevations outside -999 to 99999 m left empty\n";
   }
   messages += task_summary;
+  if (landing_places == 0) {
+    messages += "kolvex-tp: warning: " + name +
+                " names no landing place (in a .cup the styles 2 to 5, in GPX a symbol naming an "
+                "airfield or a field): the Landpoints page stays empty\n";
+  }
   std::string report;
   if (!passes_check(output, report)) {
     messages += "kolvex-tp: internal error: the converted file does not pass the check:\n" + report;
-    return 1;
+    output.clear();
+    return kConvertFault;
   }
   return status;
 }
@@ -462,6 +484,19 @@ int convert_file(const std::string& path, const ConvertOptions& options, std::st
   const std::string extension = lower(std::filesystem::path(path).extension().string());
   const std::size_t first = bytes.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
   const bool gpx = extension == ".gpx" || (first != std::string::npos && bytes[first] == '<');
+  if (is_utf16(bytes)) {
+    messages += path +
+                ":1: error: the file is UTF-16 text: save it as UTF-8 or ANSI and convert "
+                "that\n";
+    return 2;
+  }
+  if (!gpx && turnpoint_file(extension, bytes)) {
+    messages += path +
+                ":1: error: this is a turnpoint file for the instrument already, not a .cup or "
+                "GPX waypoint file: check it with kolvex-tp check " +
+                path + "\n";
+    return 2;
+  }
   return convert_bytes(bytes, gpx, path, options, output, messages);
 }
 

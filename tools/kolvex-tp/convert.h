@@ -6,6 +6,8 @@
 
 namespace kolvex::tp {
 
+inline constexpr int kConvertFault = 3;
+
 struct ConvertOptions {
   std::string home;  // the home point's name (or code); empty: the first airfield
   bool around = false;
@@ -15,8 +17,9 @@ struct ConvertOptions {
 
 // The turnpoint file made from the input's bytes, and the messages for standard error (what
 // was read, written and left out, and why). Returns 0 when every point and task was read, 1
-// when some were not (or nothing could be), 2 for a home that names no point. `gpx` picks the
-// reader.
+// when some were not (or nothing could be), 2 for a home that names no point or XML that
+// cannot be read, kConvertFault when the result failed its own check (a fault of the converter;
+// the output is then empty). `gpx` picks the reader.
 int convert_bytes(std::string_view bytes, bool gpx, std::string_view input_name,
                   const ConvertOptions& options, std::string& output, std::string& messages);
 

@@ -234,18 +234,18 @@ void read_cup(std::string_view bytes, WaypointSource& source) {
     point.name = field(fields, columns.name);
     point.code = field(fields, columns.code);
     if (point.name.empty()) {
-      source.problems.push_back(where + "left out: no name");
+      source.problems.push_back(where + "error: left out: no name");
       continue;
     }
     const std::string lat = field(fields, columns.lat);
     const std::string lon = field(fields, columns.lon);
     if (!read_cup_coordinate(lat, true, point.lat)) {
-      source.problems.push_back(where + "'" + point.name + "' left out: latitude '" + lat +
+      source.problems.push_back(where + "error: '" + point.name + "' left out: latitude '" + lat +
                                 "' is not DDMM.mmmN or S");
       continue;
     }
     if (!read_cup_coordinate(lon, false, point.lon)) {
-      source.problems.push_back(where + "'" + point.name + "' left out: longitude '" + lon +
+      source.problems.push_back(where + "error: '" + point.name + "' left out: longitude '" + lon +
                                 "' is not DDDMM.mmmE or W");
       continue;
     }
@@ -253,7 +253,7 @@ void read_cup(std::string_view bytes, WaypointSource& source) {
     if (!std::string_view(trim(elevation)).empty()) {
       point.has_elevation = read_elevation(elevation, point.elevation_m);
       if (!point.has_elevation) {
-        source.problems.push_back(where + "'" + point.name + "': elevation '" + elevation +
+        source.problems.push_back(where + "warning: '" + point.name + "': elevation '" + elevation +
                                   "' not understood, left empty");
       }
     }

@@ -43,7 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (bool gpx : {false, true}) {
     messages.clear();
     output.clear();
-    kolvex::tp::convert_bytes(bytes, gpx, "fuzz", kolvex::tp::ConvertOptions{}, output, messages);
+    // A result that fails its own check is dropped, and said so.
+    if (kolvex::tp::convert_bytes(bytes, gpx, "fuzz", kolvex::tp::ConvertOptions{}, output,
+                                  messages) == kolvex::tp::kConvertFault) {
+      std::fputs(messages.c_str(), stderr);
+      std::abort();
+    }
     if (output.empty()) {
       continue;
     }

@@ -110,11 +110,12 @@ struct GpxReader {
   void finish_waypoint() {
     const std::string where = std::to_string(point.line) + ": ";
     if (!position_ok) {
-      source->problems.push_back(where + "waypoint left out: no lat and lon in decimal degrees");
+      source->problems.push_back(where +
+                                 "error: waypoint left out: no lat and lon in decimal degrees");
       return;
     }
     if (point.name.find_first_not_of(" \t\r\n") == std::string::npos) {
-      source->problems.push_back(where + "waypoint left out: no name");
+      source->problems.push_back(where + "error: waypoint left out: no name");
       return;
     }
     if (point.description.empty()) {
@@ -147,7 +148,8 @@ struct GpxReader {
 
 }  // namespace
 
-bool read_gpx(std::string_view bytes, WaypointSource& source, std::string& error) {
+bool read_gpx(std::string_view bytes, WaypointSource& source, std::string& error, int& error_line) {
+  error_line = 0;
   GpxReader reader;
   reader.source = &source;
   reader.parser = XML_ParserCreate(nullptr);
@@ -166,8 +168,8 @@ bool read_gpx(std::string_view bytes, WaypointSource& source, std::string& error
     const bool last = at + length == bytes.size();
     if (XML_Parse(reader.parser, bytes.data() + at, static_cast<int>(length), last ? 1 : 0) ==
         XML_STATUS_ERROR) {
-      error = "line " + std::to_string(XML_GetCurrentLineNumber(reader.parser)) + ": " +
-              XML_ErrorString(XML_GetErrorCode(reader.parser));
+      error_line = static_cast<int>(XML_GetCurrentLineNumber(reader.parser));
+      error = XML_ErrorString(XML_GetErrorCode(reader.parser));
       ok = false;
       break;
     }

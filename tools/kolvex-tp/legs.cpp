@@ -8,6 +8,7 @@
 #include "database/turnpoint_store.h"
 #include "tools/kolvex-tp/check.h"
 #include "tools/kolvex-tp/file_lines.h"
+#include "tools/kolvex-tp/file_output.h"
 #include "tools/kolvex-tp/instrument_view.h"
 
 namespace kolvex::tp {
@@ -45,15 +46,6 @@ std::string with_leg(std::string_view line, std::string_view leg) {
   const std::string_view rest =
       third == std::string_view::npos ? std::string_view() : line.substr(third);
   return std::string(line.substr(0, second + 1)) + std::string(leg) + std::string(rest);
-}
-
-bool write_file(const std::string& path, const std::string& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    return false;
-  }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && written;
 }
 
 }  // namespace
@@ -129,12 +121,8 @@ int recompute_legs(const std::string& path, bool in_place, std::string& output,
     return status;
   }
   const std::string backup = path + ".bak";
-  if (!write_file(backup, bytes)) {
-    messages += "kolvex-tp: cannot write the backup " + backup + ": " + path + " left as it was\n";
-    return 2;
-  }
-  if (!write_file(path, output)) {
-    messages += "kolvex-tp: cannot write " + path + " (the original is in " + backup + ")\n";
+  if (!replace_file(path, output, backup, error)) {
+    messages += "kolvex-tp: " + error + "; " + path + " left as it was\n";
     return 2;
   }
   messages += "kolvex-tp: " + path + " rewritten; the original is in " + backup + "\n";

@@ -2,11 +2,13 @@
 // its task leg distances computed, all by the instrument's own reading of the file.
 //
 //   kolvex-tp check FILE
-//   kolvex-tp convert IN [--home NAME] [--around LAT LON] > KOL-VEX.dat
+//   kolvex-tp convert IN [-o KOL-VEX.dat] [--home NAME] [--around LAT LON]
 //   kolvex-tp legs FILE [--in-place]
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #ifdef _WIN32
@@ -16,25 +18,33 @@
 
 #include "tools/kolvex-tp/check.h"
 #include "tools/kolvex-tp/convert.h"
+#include "tools/kolvex-tp/file_output.h"
 #include "tools/kolvex-tp/legs.h"
 
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* kShortUsage =
     "usage: kolvex-tp check FILE\n"
-    "       kolvex-tp convert IN.cup|IN.gpx [--home NAME] [--around LAT LON] > KOL-VEX.dat\n"
-    "       kolvex-tp legs FILE [--in-place]\n"
+    "       kolvex-tp convert IN.cup|IN.gpx -o KOL-VEX.dat [--home NAME] [--around LAT LON]\n"
+    "       kolvex-tp legs FILE [--in-place]\n";
+
+constexpr const char* kHelp =
     "\n"
     "check    lists every problem of a turnpoint file as FILE:LINE: error|warning: ...\n"
     "         and a summary; exit 0 without errors, 1 with errors, 2 when unreadable.\n"
-    "convert  writes a KOL-VEX.dat made from a SeeYou .cup or GPX waypoint file to standard\n"
-    "         output: --home names the home point, --around LAT LON (decimal degrees) the\n"
-    "         centre to keep the nearest points around when there are too many.\n"
+    "convert  makes a KOL-VEX.dat from a SeeYou .cup or GPX waypoint file: -o FILE writes it\n"
+    "         only when the conversion succeeds and keeps the file it replaces as FILE.bak;\n"
+    "         without -o it goes to standard output. --home names the home point, --around\n"
+    "         LAT LON (decimal degrees) the centre to keep the nearest points around when\n"
+    "         there are too many.\n"
     "legs     writes the file with every task line's leg distance measured as the\n"
-    "         instrument measures it; --in-place rewrites FILE and keeps FILE.bak.\n";
+    "         instrument measures it; --in-place rewrites FILE and keeps FILE.bak.\n"
+    "\n"
+    "The turnpoint file's page, turnpoint-file.html, explains the file and every command.\n";
 
 int usage_error(const std::string& message) {
-  std::fprintf(stderr, "kolvex-tp: %s\n%s", message.c_str(), kUsage);
+  std::fprintf(stderr, "kolvex-tp: %s\n%s(kolvex-tp --help tells more)\n", message.c_str(),
+               kShortUsage);
   return 2;
 }
 
@@ -71,9 +81,15 @@ bool parse_degrees(std::string_view text, double& value) {
 int run_convert(const std::vector<std::string_view>& arguments) {
   kolvex::tp::ConvertOptions options;
   std::string input;
+  std::string output_path;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
-    if (argument == "--home") {
+    if (argument == "-o" || argument == "--output") {
+      if (i + 1 >= arguments.size()) {
+        return usage_error(std::string(argument) + " needs a FILE to write");
+      }
+      output_path = std::string(arguments[++i]);
+    } else if (argument == "--home") {
       if (i + 1 >= arguments.size()) {
         return usage_error("--home needs a NAME");
       }
@@ -103,11 +119,31 @@ int run_convert(const std::vector<std::string_view>& arguments) {
   }
   std::string output;
   std::string messages;
-  const int status = kolvex::tp::convert_file(input, options, output, messages);
+  int status = kolvex::tp::convert_file(input, options, output, messages);
   std::fputs(messages.c_str(), stderr);
-  if (status != 2) {
-    write_stdout(output);
+  if (status == kolvex::tp::kConvertFault) {
+    status = 1;
   }
+  if (status == 2 || output.empty()) {
+    if (!output_path.empty()) {
+      std::fprintf(stderr, "kolvex-tp: nothing written: %s stays as it was\n", output_path.c_str());
+    }
+    return status;
+  }
+  if (output_path.empty()) {
+    write_stdout(output);
+    return status;
+  }
+  const std::string backup = output_path + ".bak";
+  std::error_code ignored;
+  const bool replacing = std::filesystem::exists(output_path, ignored);
+  std::string error;
+  if (!kolvex::tp::replace_file(output_path, output, backup, error)) {
+    std::fprintf(stderr, "kolvex-tp: %s; %s left as it was\n", error.c_str(), output_path.c_str());
+    return 2;
+  }
+  const std::string kept = replacing ? "; the file it replaces is kept as " + backup : "";
+  std::fprintf(stderr, "kolvex-tp: wrote %s%s\n", output_path.c_str(), kept.c_str());
   return status;
 }
 
@@ -150,12 +186,12 @@ int main(int argc, char** argv) {
   const std::string_view command = arguments.front();
   arguments.erase(arguments.begin());
   if (command == "--help" || command == "-h" || command == "help") {
-    std::fputs(kUsage, stdout);
+    std::printf("%s%s", kShortUsage, kHelp);
     return 0;
   }
   for (std::string_view argument : arguments) {
     if (argument == "--help" || argument == "-h") {
-      std::fputs(kUsage, stdout);
+      std::printf("%s%s", kShortUsage, kHelp);
       return 0;
     }
   }

@@ -203,4 +203,12 @@ char plain_capital(unsigned char c) {
   }
 }
 
+bool is_utf16(std::string_view bytes) {
+  if (bytes.size() < 2) {
+    return false;
+  }
+  const std::string_view start = bytes.substr(0, 2);
+  return start == "\xFF\xFE" || start == "\xFE\xFF" || ((start[0] == '\0') != (start[1] == '\0'));
+}
+
 }  // namespace kolvex::tp

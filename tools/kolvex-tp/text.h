@@ -16,6 +16,10 @@ std::string to_utf8(std::string_view bytes);
 // spaces as one space, no spaces at either end.
 std::string to_field_text(std::string_view utf8);
 
+// Whether the bytes are UTF-16 text, as Windows PowerShell's ">" writes: a byte-order mark, or
+// a NUL beside the first character.
+bool is_utf16(std::string_view bytes);
+
 // The Windows-1252 letter in plain upper-case ASCII ('é' as 'E'); other bytes as they are.
 char plain_capital(unsigned char c);
 

@@ -37,15 +37,15 @@ struct SourceTask {
 struct WaypointSource {
   std::vector<Waypoint> points;
   std::vector<SourceTask> tasks;
-  std::vector<std::string> problems;  // "LINE: what was left out and why", one per entry
+  std::vector<std::string> problems;  // "LINE: error: what was left out and why", or warning
 };
 
 // A SeeYou waypoint file (UTF-8 or Windows-1252).
 void read_cup(std::string_view bytes, WaypointSource& source);
 
-// The waypoints (wpt) of a GPX file. False, with the reason in `error`, when the XML cannot be
-// read (or this build has no XML reader).
-bool read_gpx(std::string_view bytes, WaypointSource& source, std::string& error);
+// The waypoints (wpt) of a GPX file. False, with the reason in `error` and the line it stands
+// on in `error_line` (0 for none), when the XML cannot be read (or this build has no XML reader).
+bool read_gpx(std::string_view bytes, WaypointSource& source, std::string& error, int& error_line);
 
 // The fields of one ".cup" line: quoted or not, spaces around them dropped.
 std::vector<std::string> split_cup_line(std::string_view line);

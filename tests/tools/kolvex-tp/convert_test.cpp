@@ -49,6 +49,38 @@ TEST(Convert, CupTasksBecomeTaskLinesWithTheInstrumentsLegs) {
   EXPECT_EQ(relegged, output);
 }
 
+// Found by the fuzz target: a .cup code that reads as a position in a task line ("A1,0:02,14.2")
+// made check take the task line for a turnpoint, and the conversion fail.
+TEST(Convert, TaskPointCodesAreOnesNoTaskLineIsMisreadThrough) {
+  std::string output;
+  std::string messages;
+  ASSERT_EQ(convert_file(kFixtures + "/task-code-0-02.cup", ConvertOptions{}, output, messages), 0)
+      << messages;
+  EXPECT_EQ(output,
+            "KOLV,52:00.000N,010:00.000E,120M,HTA,Kolvex Field,123.450\r\n"
+            "1,52:07.250N,010:04.100E,210M,T,Alder Mill,Mill pond\r\n"
+            "A0,KOLV,0\r\nA1,1,14.2\r\nA2,KOLV,14.2\r\n");
+  const CheckReport report = check_text(output);
+  EXPECT_EQ(report.errors + report.warnings, 0) << format_report(report, "converted");
+  // And the instrument flies Alder Mill as point 1.
+  EXPECT_EQ(instrument_task_point(0, 1), 1);
+}
+
+TEST(Convert, AResultWithoutLandingPlacesIsWarnedAbout) {
+  const std::string turnpoints_only =
+      "name,code,country,lat,lon,elev,style\n"
+      "\"Start Line\",ST,,5200.000N,01000.000E,120m,1\n"
+      "\"Alder Mill\",AM,,5207.250N,01004.100E,210m,1\n";
+  std::string output;
+  std::string messages;
+  EXPECT_EQ(convert(turnpoints_only, false, output, messages), 0) << messages;
+  EXPECT_NE(messages.find("warning: in names no landing place"), std::string::npos) << messages;
+  EXPECT_NE(output, "");
+  messages.clear();
+  ASSERT_EQ(convert_file(kFixtures + "/task-code-0-02.cup", ConvertOptions{}, output, messages), 0);
+  EXPECT_EQ(messages.find("landing place"), std::string::npos) << messages;
+}
+
 TEST(Convert, KeepsTheNearestWhenThereAreTooMany) {
   std::string cup = "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\n";
   for (int i = 0; i < 400; ++i) {
@@ -116,32 +148,38 @@ TEST(Convert, ReadsGpxWaypoints) {
   EXPECT_EQ(output,
             "1,52:30.000N,000:15.000W,60M,T,M\xFChle,Old mill\r\n"
             "2,52:36.000N,000:18.000W,,HTA,Fen Field,\r\n");
-  EXPECT_NE(messages.find("in:5: waypoint left out"), std::string::npos) << messages;
+  EXPECT_NE(messages.find("in:5: error: waypoint left out"), std::string::npos) << messages;
 }
 
 TEST(Convert, BadInputGetsAMessageAndFails) {
+  // Waypoints that cannot be read are problems found (1); XML that cannot be read is input
+  // that cannot be read (2).
   struct Case {
     std::string bytes;
     bool gpx;
+    int status;
     const char* message;
   };
   const Case cases[] = {
-      {"", false, "no waypoint could be read"},
-      {std::string("\x00\xff\x1a\r\n\"\x80", 6), false, "no waypoint could be read"},
-      {"name,code,country,lat,lon,elev,style\n", false, "no waypoint could be read"},
-      {"name,code,country,lat,lon\n\"A\",,,52.5,8.1\n", false, "latitude '52.5' is not"},
-      {"name,code,country,lat,lon\n\"A\",,,5260.000N,00800.000E\n", false, "is not DDMM.mmmN"},
-      {"name,code,country,lat,lon\n\"A\",,,5200.000N,18100.000E\n", false, "is not DDDMM.mmmE"},
-      {"name,code,country,lat,lon\n,,,5200.000N,00800.000E\n", false, "no name"},
-      {"<gpx><wpt lat=\"1\" lon=\"2\"><name>x</wpt></gpx>", true, "error"},
-      {"", true, "error"},
+      {"", false, 1, "no waypoint could be read"},
+      {std::string("\x00\xff\x1a\r\n\"\x80", 6), false, 1, "no waypoint could be read"},
+      {"name,code,country,lat,lon,elev,style\n", false, 1, "no waypoint could be read"},
+      {"name,code,country,lat,lon\n\"A\",,,52.5,8.1\n", false, 1,
+       "in:2: error: 'A' left out: latitude '52.5' is not"},
+      {"name,code,country,lat,lon\n\"A\",,,5260.000N,00800.000E\n", false, 1, "is not DDMM.mmmN"},
+      {"name,code,country,lat,lon\n\"A\",,,5200.000N,18100.000E\n", false, 1, "is not DDDMM.mmmE"},
+      {"name,code,country,lat,lon\n,,,5200.000N,00800.000E\n", false, 1, "no name"},
+      {"<gpx>\n<wpt lat=\"1\" lon=\"2\"><name>x</wpt></gpx>", true, 2,
+       KOLVEX_TP_GPX ? "in:2: error: mismatched tag" : "in: error:"},
+      {"", true, 2, ": error: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
     std::string output;
     std::string messages;
-    EXPECT_EQ(convert(c.bytes, c.gpx, output, messages), 1);
+    EXPECT_EQ(convert(c.bytes, c.gpx, output, messages), c.status);
     EXPECT_NE(messages.find(c.message), std::string::npos) << messages;
+    EXPECT_EQ(output, "");
   }
 }
 

@@ -13,6 +13,7 @@
 #include "core/navigator_state.h"
 #include "core/read_number.h"
 #include "core/units.h"
+#include "database/turnpoint_lines.h"
 
 namespace kolvex {
 
@@ -21,10 +22,8 @@ TargetFields target_fields;
 
 namespace {
 
-constexpr char kDosEndOfFile = 0x1A;
 constexpr int kFieldCount = 7;
-// The longest piece of a line the loader reads at once, its line feed included.
-constexpr std::size_t kPieceLength = kLineBufferSize - 1;
+static_assert(kPieceLength == kLineBufferSize - 1);
 
 // The file's bytes, read a block at a time. Of a line longer than the block only the last
 // kLineBufferSize bytes are held: the record is built from fewer. The bytes behind the block
@@ -105,12 +104,9 @@ void split_text(std::string_view text, LineSplit& split) {
   }
 }
 
-// The lines of the turnpoint file as a text-mode stream reads them on Windows, on every
-// platform: a carriage return right before a line feed is dropped, and a DOS end-of-file byte
-// ends the file. The file is read in pieces of at most 511 characters up to and including a
-// line feed, and a piece without a line feed is not loaded: a last line without line end, and
-// every piece but the last of a longer line. So a line of L characters is loaded from its last
-// L % 511 characters.
+// The lines of the turnpoint file as database/turnpoint_lines.h reads them (LineCutter), read
+// from the file a block at a time with the commas and line feeds marked, so that a line is found
+// without a search through its bytes. The differential tests hold the two to the same lines.
 class TurnpointLines {
  public:
   explicit TurnpointLines(const char* name) : file_(std::fopen(name, "rb")) {
@@ -142,7 +138,7 @@ class TurnpointLines {
       --kept_bytes;
     }
     const std::size_t length = dropped_ + kept_bytes;
-    const std::size_t loaded = length < kPieceLength ? length : length % kPieceLength;
+    const std::size_t loaded = loaded_length(length);
     const std::size_t first = begin_ + kept_bytes - loaded;
     line = std::string_view(block + first, loaded);
     bool marked_commas = first == begin_;
@@ -362,19 +358,6 @@ void convert_feet_to_metres(int count) {
 }
 
 }  // namespace
-
-std::string_view extract_field(std::string_view line, int n) {
-  std::size_t start = 0;
-  for (int i = 1; i < n && start < line.size(); ++i) {
-    const std::size_t comma = line.find(',', start);
-    start = comma == std::string_view::npos ? line.size() : comma + 1;
-  }
-  const std::size_t end = line.find_first_of(",\n", start);
-  // start never passes the line's end; the view is built directly so that no range check (and
-  // no exception) is compiled in.
-  return std::string_view(line.data() + start,
-                          end == std::string_view::npos ? line.size() - start : end - start);
-}
 
 int read_turnpoint_file(const char* file_name) {
   int count = 0;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/fixed_text.h"
+#include "database/turnpoint_lines.h"
 
 namespace kolvex {
 
@@ -57,9 +58,6 @@ extern TargetFields target_fields;
 // Reads the turnpoint file of this name into the store; returns how many records it read. A
 // missing or unreadable file reads no record. Loading (load_turnpoints) also builds the lists.
 int read_turnpoint_file(const char* file_name);
-
-// Field n (1 to 7) of a line without its line feed.
-std::string_view extract_field(std::string_view line, int n);
 
 // The first record below record_count whose kind contains "H", or 0.
 int find_home_record();

@@ -10,12 +10,12 @@
 #include "core/read_number.h"
 #include "core/units.h"
 #include "core/whole_number.h"
+#include "database/coordinates.h"
 
 namespace kolvex {
 namespace {
 
 constexpr double kLargestShownDistance = 999.9;  // keeps the distance text at five characters
-constexpr double kMinutesPerSecond = 0.0166667;
 constexpr double kSecondsPerHour = 3600.0;
 
 using Point = GroundPosition;
@@ -24,79 +24,7 @@ FlatEarthSolution solve_from_aircraft(Point target) {
   return flat_earth({navigator.aircraft_lat_min, navigator.aircraft_lon_min}, target);
 }
 
-// Coordinate texts are read by character positions: degrees, a separator, then either decimal
-// minutes (the point two characters after the separator) or whole minutes, a separator and
-// whole seconds. The longitude layout is the latitude's shifted by its third degree digit.
-struct CoordinateLayout {
-  std::size_t degree_digits;
-  char positive_hemisphere;
-
-  std::size_t minutes_at() const { return degree_digits + 1; }
-  std::size_t point_at() const { return degree_digits + 3; }
-  std::size_t seconds_at() const { return degree_digits + 4; }
-};
-
-constexpr CoordinateLayout kLatitudeLayout{2, 'N'};
-constexpr CoordinateLayout kLongitudeLayout{3, 'E'};
-
-// How a text tells its decimal form: the shown record's texts by a point anywhere, the target
-// record's by a point right after the whole minutes.
-enum class DecimalTest { point_anywhere, point_after_minutes };
-
-// The characters [first, first + count) of text; those beyond its end are absent.
-std::string_view characters(std::string_view text, std::size_t first, std::size_t count) {
-  if (first >= text.size()) {
-    return {};
-  }
-  return text.substr(first, count);
-}
-
-double read_degrees(std::string_view text, const CoordinateLayout& layout) {
-  return read_number(characters(text, 0, layout.degree_digits));
-}
-
-double read_decimal_minutes(std::string_view text, const CoordinateLayout& layout) {
-  return read_number(characters(text, layout.minutes_at(), 6));
-}
-
-double read_whole_minutes(std::string_view text, const CoordinateLayout& layout) {
-  return read_number(characters(text, layout.minutes_at(), 2));
-}
-
-double read_seconds(std::string_view text, const CoordinateLayout& layout) {
-  return read_number(characters(text, layout.seconds_at(), 2));
-}
-
-bool reads_positive(std::string_view text, const CoordinateLayout& layout) {
-  return text.find(layout.positive_hemisphere) != std::string_view::npos;
-}
-
-bool has_decimal_minutes(std::string_view text, const CoordinateLayout& layout, DecimalTest test) {
-  if (test == DecimalTest::point_anywhere) {
-    return text.find('.') != std::string_view::npos;
-  }
-  return characters(text, layout.point_at(), 1) == ".";
-}
-
-// Minutes of arc, north and east positive.
-double read_coordinate(std::string_view text, const CoordinateLayout& layout, DecimalTest test) {
-  const double minutes =
-      has_decimal_minutes(text, layout, test)
-          ? read_decimal_minutes(text, layout)
-          : read_whole_minutes(text, layout) + kMinutesPerSecond * read_seconds(text, layout);
-  const double position = 60.0 * read_degrees(text, layout) + minutes;
-  return reads_positive(text, layout) ? position : -position;
-}
-
 }  // namespace
-
-double read_latitude_minutes(std::string_view text) {
-  return read_coordinate(text, kLatitudeLayout, DecimalTest::point_anywhere);
-}
-
-double read_longitude_minutes(std::string_view text) {
-  return read_coordinate(text, kLongitudeLayout, DecimalTest::point_anywhere);
-}
 
 const TurnpointRecord* record_at(int index) {
   if (index < 0 || index >= kStoreCapacity) {
@@ -106,8 +34,7 @@ const TurnpointRecord* record_at(int index) {
 }
 
 GroundPosition read_shown_position(std::string_view latitude, std::string_view longitude) {
-  return {read_coordinate(latitude, kLatitudeLayout, DecimalTest::point_anywhere),
-          read_coordinate(longitude, kLongitudeLayout, DecimalTest::point_anywhere)};
+  return {read_latitude_minutes(latitude), read_longitude_minutes(longitude)};
 }
 
 TargetSolution solve_to_position(GroundPosition position) {
@@ -136,10 +63,8 @@ TargetRecordSolution solve_record_at(int index) {
   // longitude 0 rather than reading past the store.
   Point target{0.0, 0.0};
   if (const TurnpointRecord* record = record_at(index)) {
-    target.lon_min =
-        read_coordinate(record->longitude, kLongitudeLayout, DecimalTest::point_after_minutes);
-    target.lat_min =
-        read_coordinate(record->latitude, kLatitudeLayout, DecimalTest::point_after_minutes);
+    target.lon_min = read_record_longitude_minutes(record->longitude);
+    target.lat_min = read_record_latitude_minutes(record->latitude);
   }
   return {target, solve_from_aircraft(target)};
 }

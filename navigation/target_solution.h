@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/flat_earth.h"
+#include "database/coordinates.h"
 #include "database/turnpoint_store.h"
 
 namespace kolvex {
@@ -54,11 +55,6 @@ void show_track(double track);
 
 // The steering bar's frame (1 to 9, 5 centred) from track and bearing.
 int steering_frame(double track, double bearing);
-
-// A coordinate text in minutes of arc, north and east positive, read as the shown record's
-// texts are read (a point anywhere marks decimal minutes).
-double read_latitude_minutes(std::string_view text);
-double read_longitude_minutes(std::string_view text);
 
 // The record at `index`, or nullptr when that index lies outside the store.
 const TurnpointRecord* record_at(int index);

@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "core/format.h"
+#include "database/turnpoint_lines.h"
 #include "tests/database/database_fixture.h"
 #include "tests/database/oracle/database_oracle.h"
+#include "tools/kolvex-tp/file_lines.h"
+#include "tools/kolvex-tp/instrument_view.h"
 
 namespace kolvex {
 namespace {
@@ -194,6 +197,40 @@ TEST_F(Differential, LoadAndBuildsMatchTheOracleOnGeneratedFiles) {
     // their texts and keys.
     const std::string difference = oracle::compare_load_and_builds();
     ASSERT_EQ(difference, "") << "seed " << seed;
+  }
+}
+
+// A field of a line as a record slot holds it: cut and padded to the slot's width.
+std::string slot_text(std::string_view line, int n, const char* pattern) {
+  char text[64];
+  const std::string field(extract_field(line, n));
+  format_value(text, sizeof text, pattern, field);
+  return text;
+}
+
+// kolvex-tp reads a file with the shared line reading: every line it ties to a record holds the
+// texts the loader, reading the file a block at a time, stored.
+TEST_F(Differential, KolvexTpSeesTheRecordsTheLoaderStores) {
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    FileGenerator generator(seed + 1000);
+    const std::string content = generator.file();
+    write_file(kTurnpointFileName, content);
+    tp::load_as_instrument(kTurnpointFileName);
+    const tp::FileLines file = tp::split_as_loader(content);
+    ASSERT_EQ(std::min(file.records, kStoreCapacity), navigator.record_count) << "seed " << seed;
+    for (const tp::FileLine& line : file.lines) {
+      if (line.record < 0 || line.record >= kStoreCapacity) {
+        continue;
+      }
+      const TurnpointRecord& stored = record(line.record);
+      SCOPED_TRACE("seed " + std::to_string(seed) + " line " + std::to_string(line.number));
+      ASSERT_EQ(stored.code.view(), slot_text(line.loaded, 1, "%-4.4s"));
+      ASSERT_EQ(stored.latitude.view(), slot_text(line.loaded, 2, "%-12.12s"));
+      ASSERT_EQ(stored.longitude.view(), slot_text(line.loaded, 3, "%-12.12s"));
+      ASSERT_EQ(stored.kind.view(), slot_text(line.loaded, 5, "%-9.9s"));
+      ASSERT_EQ(stored.name.view(), slot_text(line.loaded, 6, "%-12.12s"));
+      ASSERT_EQ(stored.note.view(), slot_text(line.loaded, 7, "%-12.12s"));
+    }
   }
 }
 

@@ -1,7 +1,6 @@
-// A turnpoint file cut into its lines, each line tied to the record the instrument's loader
-// makes of it: the loader reads pieces of at most 511 characters up to a line feed, takes a
-// carriage return before the line feed as part of the line end, stops at a DOS end-of-file
-// byte, ignores a last line without line end and keeps only the first 356 records.
+// A turnpoint file cut into its lines by the instrument's own reading
+// (database/turnpoint_lines.h), each line tied to the record the instrument's loader makes of it;
+// the loader keeps only the first 356 records.
 #pragma once
 
 #include <cstddef>
@@ -9,8 +8,6 @@
 #include <vector>
 
 namespace kolvex::tp {
-
-constexpr std::size_t kLongestLine = 510;  // characters before the line end
 
 struct FileLine {
   int number = 0;            // from 1

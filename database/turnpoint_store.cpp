@@ -387,7 +387,7 @@ int loaded_record_count() {
 int find_home_record() {
   const int count = loaded_record_count();
   for (int index = 0; index < count; ++index) {
-    if (turnpoint_store.records[index].kind.contains('H')) {
+    if (turnpoint_store.records[index].kind.contains(kHomeKind)) {
       return index;
     }
   }

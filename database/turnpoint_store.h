@@ -16,6 +16,8 @@ constexpr int kStoreCapacity = 356;
 // One piece of the file: at most 511 characters and the terminating NUL.
 constexpr int kLineBufferSize = 512;
 inline constexpr const char* kTurnpointFileName = "KOL-VEX.dat";
+// The kind letter of the home point: the first record whose kind holds it is shown at switch-on.
+inline constexpr char kHomeKind = 'H';
 
 // The widths a record keeps of each field of a line; longer fields are cut.
 inline constexpr std::size_t kCodeWidth = 4;
@@ -59,7 +61,7 @@ extern TargetFields target_fields;
 // missing or unreadable file reads no record. Loading (load_turnpoints) also builds the lists.
 int read_turnpoint_file(const char* file_name);
 
-// The first record below record_count whose kind contains "H", or 0.
+// The first record below record_count whose kind contains kHomeKind, or 0.
 int find_home_record();
 
 // record_count held to the store's bounds: the number of records the scans may visit.

@@ -31,7 +31,7 @@ void load_turnpoints() {
 }
 
 void load_turnpoints_from(const char* file_name) {
-  navigator.record_count = read_turnpoint_file(file_name);
+  navigator.record_count = read_turnpoint_file(file_name, turnpoint_store);
   build_alphabetic_list();
   build_task_table();
 }
@@ -95,7 +95,8 @@ void update_steering() {
 }
 
 void find_task_point(ELEMENT_STRING& line) {
-  const TaskLookup found = look_up_task_point(navigator.task_letter, navigator.task_point_number);
+  const TaskLookup found =
+      look_up_task_point(instrument_tasks(), navigator.task_letter, navigator.task_point_number);
   if (found.passed_other_points) {
     navigator.task_point_index = kNoTaskPoint;
   }
@@ -103,7 +104,8 @@ void find_task_point(ELEMENT_STRING& line) {
 }
 
 void find_task_leg(ELEMENT_STRING& line) {
-  const TaskLookup found = look_up_task_leg(navigator.task_letter, navigator.task_point_number);
+  const TaskLookup found =
+      look_up_task_leg(instrument_tasks(), navigator.task_letter, navigator.task_point_number);
   if (found.passed_other_points) {
     navigator.task_point_index = kNoTaskPoint;
     write_element_text(line, "");

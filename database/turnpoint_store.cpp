@@ -348,18 +348,18 @@ bool store_line(TurnpointRecord& record, std::string_view line, const LineSplit&
 int records_in_feet[kStoreCapacity];
 double heights_in_metres[kStoreCapacity];
 
-void convert_feet_to_metres(int count) {
+void convert_feet_to_metres(TurnpointStore& store, int count) {
   for (int i = 0; i < count; ++i) {
-    heights_in_metres[i] = metres_of(turnpoint_store.records[records_in_feet[i]].elevation);
+    heights_in_metres[i] = metres_of(store.records[records_in_feet[i]].elevation);
   }
   for (int i = 0; i < count; ++i) {
-    store_metres(turnpoint_store.records[records_in_feet[i]].elevation, heights_in_metres[i]);
+    store_metres(store.records[records_in_feet[i]].elevation, heights_in_metres[i]);
   }
 }
 
 }  // namespace
 
-int read_turnpoint_file(const char* file_name) {
+int read_turnpoint_file(const char* file_name, TurnpointStore& store) {
   int count = 0;
   int in_feet = 0;
   {
@@ -369,11 +369,11 @@ int read_turnpoint_file(const char* file_name) {
     // Lines beyond the store's capacity would be dropped: reading stops when it is full.
     while (count < kStoreCapacity && lines.next(line, split)) {
       records_in_feet[in_feet] = count;
-      in_feet += store_line(turnpoint_store.records[count], line, split) ? 1 : 0;
+      in_feet += store_line(store.records[count], line, split) ? 1 : 0;
       ++count;
     }
   }
-  convert_feet_to_metres(in_feet);
+  convert_feet_to_metres(store, in_feet);
   return count;
 }
 

@@ -57,9 +57,10 @@ struct TargetFields {
 extern TurnpointStore turnpoint_store;
 extern TargetFields target_fields;
 
-// Reads the turnpoint file of this name into the store; returns how many records it read. A
-// missing or unreadable file reads no record. Loading (load_turnpoints) also builds the lists.
-int read_turnpoint_file(const char* file_name);
+// Reads the turnpoint file of this name into a store (the instrument's is turnpoint_store);
+// returns how many records it read. A missing or unreadable file reads no record. Loading
+// (load_turnpoints) also builds the lists.
+int read_turnpoint_file(const char* file_name, TurnpointStore& store);
 
 // The first record below record_count whose kind contains kHomeKind, or 0.
 int find_home_record();

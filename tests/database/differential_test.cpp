@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "core/format.h"
+#include "database/coordinates.h"
+#include "database/task_table.h"
 #include "database/turnpoint_lines.h"
 #include "tests/database/database_fixture.h"
 #include "tests/database/oracle/database_oracle.h"
+#include "tools/kolvex-sim/instrument_points.h"
 #include "tools/kolvex-tp/file_lines.h"
 #include "tools/kolvex-tp/instrument_view.h"
 
@@ -230,6 +233,41 @@ TEST_F(Differential, KolvexTpSeesTheRecordsTheLoaderStores) {
       ASSERT_EQ(stored.kind.view(), slot_text(line.loaded, 5, "%-9.9s"));
       ASSERT_EQ(stored.name.view(), slot_text(line.loaded, 6, "%-12.12s"));
       ASSERT_EQ(stored.note.view(), slot_text(line.loaded, 7, "%-12.12s"));
+    }
+  }
+}
+
+// The flight map reads a file into a store of its own with the same loader and task lookup: its
+// points are the instrument's records (task lines aside) and its tasks the instrument's points.
+TEST_F(Differential, TheMapSeesTheRecordsAndTasksTheInstrumentHolds) {
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    FileGenerator generator(seed + 2000);
+    write_file(kTurnpointFileName, generator.file());
+    load_turnpoints();
+    std::vector<sim::MapPoint> points;
+    std::vector<sim::MapTask> tasks;
+    ASSERT_TRUE(sim::read_instrument_points(kTurnpointFileName, points, tasks));
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::vector<int> record_of_point;
+    for (int index = 0; index < navigator.record_count && index < kStoreCapacity; ++index) {
+      if (!is_task_line(record(index))) {
+        record_of_point.push_back(index);
+      }
+    }
+    ASSERT_EQ(points.size(), record_of_point.size());
+    for (std::size_t p = 0; p < points.size(); ++p) {
+      const TurnpointRecord& stored = record(record_of_point[p]);
+      ASSERT_EQ(points[p].code, stored.code.view());
+      ASSERT_EQ(points[p].lat, read_latitude_minutes(stored.latitude) / 60.0);
+      ASSERT_EQ(points[p].lon, read_longitude_minutes(stored.longitude) / 60.0);
+    }
+    for (const sim::MapTask& task : tasks) {
+      const int letter = task.letter - 'A';
+      for (std::size_t n = 0; n < task.points.size(); ++n) {
+        const TaskLookup found =
+            look_up_task_point(instrument_tasks(), letter, static_cast<int>(n));
+        ASSERT_EQ(record_of_point[task.points[n]], found.record_index) << task.letter << n;
+      }
     }
   }
 }

@@ -6,6 +6,8 @@
 
 #include "gauge/test_reset.h"
 #include "host/panel.h"
+#include "tools/emulator/flight_map.h"
+#include "tools/kolvex-sim/instrument_points.h"
 
 #ifndef KOLVEX_SHARED_DATA
 #error "KOLVEX_SHARED_DATA must name the shared data folder"
@@ -52,6 +54,7 @@ void InstrumentTest::SetUp() {
   std::filesystem::create_directories(folder);
   std::filesystem::current_path(folder);
   reset_instrument();
+  sim::set_turnpoint_reader(sim::read_instrument_points);
   host.attach(&Linkage, &ImportTable, kolvex_set_clock_ms);
   host.open();
 }

@@ -17,138 +17,19 @@
 namespace kolvex::sim {
 namespace {
 
-std::string field(const std::string& line, int index) {
-  std::size_t start = 0;
-  for (int i = 0; i < index; ++i) {
-    start = line.find(',', start);
-    if (start == std::string::npos) {
-      return "";
-    }
-    ++start;
-  }
-  const std::size_t end = line.find(',', start);
-  return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
-std::string trimmed(std::string text) {
-  while (!text.empty() && text.back() == ' ') {
-    text.pop_back();
-  }
-  return text;
-}
-
-bool digits(const std::string& text, std::size_t at, std::size_t count, double& value) {
-  if (at + count > text.size()) {
-    return false;
-  }
-  value = 0;
-  for (std::size_t i = at; i < at + count; ++i) {
-    if (text[i] < '0' || text[i] > '9') {
-      return false;
-    }
-    value = value * 10 + (text[i] - '0');
-  }
-  return true;
-}
+TurnpointReader turnpoint_reader = nullptr;
 
 }  // namespace
 
-bool parse_file_coordinate(const std::string& text, int degree_digits, double& degrees) {
-  const auto d = static_cast<std::size_t>(degree_digits);
-  double whole = 0;
-  double minutes = 0;
-  double seconds = 0;
-  if (!digits(text, 0, d, whole) || !digits(text, d + 1, 2, minutes)) {
-    return false;
-  }
-  if (text.size() > d + 3 && text[d + 3] == '.') {
-    // Decimal minutes: up to three decimals after the point.
-    double scale = 0.1;
-    for (std::size_t i = d + 4; i < text.size() && i < d + 7 && text[i] >= '0' && text[i] <= '9';
-         ++i, scale /= 10) {
-      minutes += (text[i] - '0') * scale;
-    }
-  } else if (!digits(text, d + 4, 2, seconds)) {
-    return false;
-  }
-  if (minutes >= 60 || seconds >= 60) {
-    return false;
-  }
-  const char positive = degree_digits == 2 ? 'N' : 'E';
-  degrees = whole + minutes / 60 + seconds / 3600;
-  if (text.find(positive) == std::string::npos) {
-    degrees = -degrees;
-  }
-  return true;
+void set_turnpoint_reader(TurnpointReader reader) {
+  turnpoint_reader = reader;
 }
 
 bool read_map_points(const std::filesystem::path& file, std::vector<MapPoint>& points,
                      std::vector<MapTask>& tasks) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    return false;
-  }
   points.clear();
   tasks.clear();
-  // Task letter -> point number -> turnpoint code.
-  std::map<char, std::map<int, std::string>> task_lines;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') {
-      line.pop_back();
-    }
-    const std::string code = field(line, 0).substr(0, 4);
-    const auto letter =
-        std::find_if(code.begin(), code.end(), [](char c) { return c >= 'A' && c <= 'J'; });
-    if (letter != code.end()) {
-      double number = 0;
-      const auto at = static_cast<std::size_t>(letter - code.begin()) + 1;
-      std::size_t count = 0;
-      while (at + count < code.size() && code[at + count] >= '0' && code[at + count] <= '9') {
-        ++count;
-      }
-      if (count > 0 && digits(code, at, count, number)) {
-        std::string point = field(line, 1).substr(0, 4);
-        point.resize(4, ' ');
-        task_lines[*letter][static_cast<int>(number)] = point;
-      }
-      continue;
-    }
-    MapPoint point;
-    if (!parse_file_coordinate(field(line, 1).substr(0, 12), 2, point.lat) ||
-        !parse_file_coordinate(field(line, 2).substr(0, 12), 3, point.lon)) {
-      continue;
-    }
-    point.code = code;
-    point.code.resize(4, ' ');
-    point.name = trimmed(field(line, 5).substr(0, 12));
-    const std::string kind = field(line, 4).substr(0, 9);
-    point.turnpoint = kind.find_first_of("TSFR") != std::string::npos;
-    point.landing = kind.find_first_of("ALMW") != std::string::npos;
-    point.home = kind.find('H') != std::string::npos;
-    points.push_back(point);
-  }
-  for (const auto& [letter, numbers] : task_lines) {
-    MapTask task;
-    task.letter = letter;
-    // Points 0, 1, 2, ... as long as each is there and names a point of the file.
-    for (int number = 0;; ++number) {
-      const auto found = numbers.find(number);
-      if (found == numbers.end()) {
-        break;
-      }
-      const auto point = std::find_if(points.begin(), points.end(),
-                                      [&](const MapPoint& p) { return p.code == found->second; });
-      if (point == points.end()) {
-        break;
-      }
-      task.points.push_back(static_cast<std::size_t>(point - points.begin()));
-    }
-    if (task.points.size() >= 2) {
-      tasks.push_back(task);
-    }
-  }
-  return true;
+  return turnpoint_reader != nullptr && turnpoint_reader(file, points, tasks);
 }
 
 #if defined(_WIN32)
@@ -358,7 +239,7 @@ bool draw_flight_map(const FlightMap& map, const std::filesystem::path& png, std
     set(cr, colour);
     // A leg flown back the way it came is drawn once: two dashed lines over each other would
     // fill each other's gaps.
-    std::vector<std::pair<std::size_t, std::size_t>> drawn;
+    std::vector<std::pair<std::size_t, std::size_t> > drawn;
     for (std::size_t i = 1; i < task.points.size(); ++i) {
       const std::size_t from = task.points[i - 1];
       const std::size_t to = task.points[i];

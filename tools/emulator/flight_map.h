@@ -39,14 +39,16 @@ struct FlightMap {
   std::vector<MapMark> marks;
 };
 
-// The points and tasks of a turnpoint file as the instrument reads its coordinates
-// ("52:10.500N", "52:10:30N", "005:34.567E"). Lines whose position cannot be read are left
-// out. False when the file cannot be read.
+// Reads the points and tasks of a turnpoint file; false when the file cannot be read. The
+// emulator reaches the gauge only through the module it drives, so the program gives it the
+// reader: kolvex-sim's reads with the instrument's own loader and task lookup.
+using TurnpointReader = bool (*)(const std::filesystem::path& file, std::vector<MapPoint>& points,
+                                 std::vector<MapTask>& tasks);
+void set_turnpoint_reader(TurnpointReader reader);
+
+// The points and tasks of a turnpoint file through the reader set; none while no reader is set.
 bool read_map_points(const std::filesystem::path& file, std::vector<MapPoint>& points,
                      std::vector<MapTask>& tasks);
-
-// A latitude or longitude text of the turnpoint file (degree_digits 2 or 3) in decimal degrees.
-bool parse_file_coordinate(const std::string& text, int degree_digits, double& degrees);
 
 // Whether this build can draw maps (not in the Windows builds).
 bool mapping_available();

@@ -14,6 +14,7 @@
 #include "tools/emulator/interactive.h"
 #include "tools/emulator/panel_host.h"
 #include "tools/emulator/simulator.h"
+#include "tools/kolvex-sim/instrument_points.h"
 #include "tools/kolvex-sim/platform.h"
 #include "tools/kolvex-tp/switch_on_warning.h"
 
@@ -116,6 +117,7 @@ void print(const std::string& text) {
 int main(int argc, char** argv) {
   using namespace kolvex;
   sim::use_binary_stdout();
+  sim::set_turnpoint_reader(sim::read_instrument_points);
 
   std::filesystem::path module_path;
   int frame_ms = 0;

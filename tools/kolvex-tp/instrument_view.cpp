@@ -32,7 +32,7 @@ double instrument_distance_km(int from_record, int to_record) {
 }
 
 int instrument_task_point(int letter, int number, int* entry_found) {
-  const TaskLookup found = look_up_task_point(letter, number);
+  const TaskLookup found = look_up_task_point(instrument_tasks(), letter, number);
   if (entry_found != nullptr) {
     *entry_found = found.found ? found.entry_index : -1;
   }

@@ -126,139 +126,203 @@ void Simulator::advance(std::int64_t milliseconds) {
   host_.set_clock(static_cast<std::int32_t>(static_cast<std::uint32_t>(clock_ms_)));
 }
 
-bool Simulator::run_line(std::string_view line, std::string& out, std::string& error) {
-  if (!line.empty() && line.back() == '\r') {
-    line.remove_suffix(1);
+// One scenario line's words, and the error of a line that does not parse.
+struct Simulator::Line {
+  std::string_view command;
+  std::vector<std::string_view> words;  // the arguments
+  std::string& out;
+  std::string& error;
+
+  bool wrong_count(const char* expected) const {
+    error = "'" + std::string(command) + "' takes " + expected;
+    return false;
   }
-  const std::vector<std::string_view> tokens = split(line);
+  bool bad(std::string_view token, const char* what) const {
+    error = "'" + std::string(token) + "' is not " + what;
+    return false;
+  }
+  // Every argument a number; false, with the error, at the first that is not.
+  bool numbers(double* values) const {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      if (!parse_number(words[i], values[i])) {
+        return bad(words[i], "a number");
+      }
+    }
+    return true;
+  }
+  // The argument a pixel position or variable id: a whole number in the int range.
+  bool int_argument(std::size_t i, std::int32_t& value, const char* what) const {
+    std::int64_t whole = 0;
+    if (!parse_integer(words[i], whole) || whole < INT32_MIN || whole > INT32_MAX) {
+      return bad(words[i], what);
+    }
+    value = static_cast<std::int32_t>(whole);
+    return true;
+  }
+};
+
+bool Simulator::set_position(const Line& line) {
+  double values[2] = {};
+  if (line.words.size() != 2) {
+    return line.wrong_count("LAT LON");
+  }
+  if (!line.numbers(values)) {
+    return false;
+  }
+  host_.set_var(HostVar::latitude, emulator::latitude_var(values[0]));
+  host_.set_var(HostVar::longitude, emulator::longitude_var(values[1]));
+  return true;
+}
+
+bool Simulator::set_altitude_or_units(const Line& line) {
+  const bool units = line.command == "units";
+  double value = 0;
+  if (line.words.size() != 1) {
+    return line.wrong_count(units ? "N" : "M");
+  }
+  if (!line.numbers(&value)) {
+    return false;
+  }
+  host_.set_var(units ? HostVar::units : HostVar::altitude, value);
+  return true;
+}
+
+bool Simulator::set_wind(const Line& line) {
+  double values[2] = {};
+  if (line.words.size() != 2) {
+    return line.wrong_count("KNOTS DEGREES");
+  }
+  if (!line.numbers(values)) {
+    return false;
+  }
+  host_.set_var(HostVar::wind_speed, values[0]);
+  host_.set_var(HostVar::wind_direction, values[1]);
+  return true;
+}
+
+bool Simulator::set_variable(const Line& line) {
+  std::int32_t id = 0;
+  double value = 0;
+  if (line.words.size() != 2) {
+    return line.wrong_count("ID VALUE");
+  }
+  if (!line.int_argument(0, id, "a variable id")) {
+    return false;
+  }
+  if (!parse_number(line.words[1], value)) {
+    return line.bad(line.words[1], "a number");
+  }
+  host_.set_var(id, value);
+  return true;
+}
+
+bool Simulator::press(const Line& line) {
+  emulator::Button button{};
+  if (line.words.size() != 1) {
+    return line.wrong_count("one of on, go, left, right, up, down");
+  }
+  if (!parse_button(line.words[0], button)) {
+    return line.bad(line.words[0], "a button (on, go, left, right, up, down)");
+  }
+  host_.press(button);
+  return true;
+}
+
+bool Simulator::click(const Line& line) {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  if (line.words.size() != 2) {
+    return line.wrong_count("X Y");
+  }
+  if (!line.int_argument(0, x, "a pixel position") ||
+      !line.int_argument(1, y, "a pixel position")) {
+    return false;
+  }
+  host_.click(x, y);
+  return true;
+}
+
+bool Simulator::frames(const Line& line) {
+  std::int64_t count = 1;
+  if (line.words.size() > 1) {
+    return line.wrong_count("at most a frame count");
+  }
+  if (line.words.size() == 1 && !parse_count(line.words[0], count)) {
+    return line.bad(line.words[0], "a frame count");
+  }
+  for (std::int64_t i = 0; i < count; ++i) {
+    host_.frame();
+  }
+  return true;
+}
+
+bool Simulator::pass_time(const Line& line) {
+  std::int64_t milliseconds = 0;
+  if (line.words.size() != 1) {
+    return line.wrong_count("MS");
+  }
+  if (!parse_count(line.words[0], milliseconds)) {
+    return line.bad(line.words[0], "a count of milliseconds");
+  }
+  if (line.command == "advance") {
+    advance(milliseconds);
+    return true;
+  }
+  while (milliseconds > 0) {
+    const std::int64_t step = milliseconds < frame_ms_ ? milliseconds : frame_ms_;
+    advance(step);
+    milliseconds -= step;
+    host_.frame();
+  }
+  return true;
+}
+
+bool Simulator::report(const Line& line) {
+  if (!line.words.empty()) {
+    return line.wrong_count("no arguments");
+  }
+  if (line.command == "generate") {
+    host_.generate(0);
+  } else if (line.command == "show") {
+    line.out += show();
+  } else {
+    line.out += files();
+  }
+  return true;
+}
+
+bool Simulator::run_line(std::string_view text, std::string& out, std::string& error) {
+  if (!text.empty() && text.back() == '\r') {
+    text.remove_suffix(1);
+  }
+  const std::vector<std::string_view> tokens = split(text);
   if (tokens.empty() || tokens[0].front() == '#') {
     return true;
   }
-  const std::string_view command = tokens[0];
-  const std::size_t arguments = tokens.size() - 1;
-  auto wrong_count = [&](const char* expected) {
-    error = "'" + std::string(command) + "' takes " + expected;
-    return false;
+  const Line line{tokens[0], {tokens.begin() + 1, tokens.end()}, out, error};
+  using Handler = bool (Simulator::*)(const Line&);
+  static constexpr std::pair<std::string_view, Handler> kCommands[] = {
+      {"position", &Simulator::set_position},
+      {"altitude", &Simulator::set_altitude_or_units},
+      {"units", &Simulator::set_altitude_or_units},
+      {"wind", &Simulator::set_wind},
+      {"var", &Simulator::set_variable},
+      {"press", &Simulator::press},
+      {"click", &Simulator::click},
+      {"frame", &Simulator::frames},
+      {"advance", &Simulator::pass_time},
+      {"wait", &Simulator::pass_time},
+      {"generate", &Simulator::report},
+      {"show", &Simulator::report},
+      {"files", &Simulator::report},
   };
-  auto bad = [&](std::string_view token, const char* what) {
-    error = "'" + std::string(token) + "' is not " + what;
-    return false;
-  };
-  auto numbers = [&](double* values) {
-    for (std::size_t i = 0; i < arguments; ++i) {
-      if (!parse_number(tokens[i + 1], values[i])) {
-        return bad(tokens[i + 1], "a number");
-      }
+  for (const auto& [name, handler] : kCommands) {
+    if (line.command == name) {
+      return (this->*handler)(line);
     }
-    return true;
-  };
-
-  double values[2] = {};
-  if (command == "position") {
-    if (arguments != 2) {
-      return wrong_count("LAT LON");
-    }
-    if (!numbers(values)) {
-      return false;
-    }
-    host_.set_var(HostVar::latitude, emulator::latitude_var(values[0]));
-    host_.set_var(HostVar::longitude, emulator::longitude_var(values[1]));
-  } else if (command == "altitude" || command == "units") {
-    if (arguments != 1) {
-      return wrong_count(command == "units" ? "N" : "M");
-    }
-    if (!numbers(values)) {
-      return false;
-    }
-    host_.set_var(command == "units" ? HostVar::units : HostVar::altitude, values[0]);
-  } else if (command == "wind") {
-    if (arguments != 2) {
-      return wrong_count("KNOTS DEGREES");
-    }
-    if (!numbers(values)) {
-      return false;
-    }
-    host_.set_var(HostVar::wind_speed, values[0]);
-    host_.set_var(HostVar::wind_direction, values[1]);
-  } else if (command == "var") {
-    if (arguments != 2) {
-      return wrong_count("ID VALUE");
-    }
-    std::int64_t id = 0;
-    if (!parse_integer(tokens[1], id) || id < INT32_MIN || id > INT32_MAX) {
-      return bad(tokens[1], "a variable id");
-    }
-    if (!parse_number(tokens[2], values[0])) {
-      return bad(tokens[2], "a number");
-    }
-    host_.set_var(static_cast<int>(id), values[0]);
-  } else if (command == "press") {
-    emulator::Button button{};
-    if (arguments != 1) {
-      return wrong_count("one of on, go, left, right, up, down");
-    }
-    if (!parse_button(tokens[1], button)) {
-      return bad(tokens[1], "a button (on, go, left, right, up, down)");
-    }
-    host_.press(button);
-  } else if (command == "click") {
-    if (arguments != 2) {
-      return wrong_count("X Y");
-    }
-    std::int64_t x = 0;
-    std::int64_t y = 0;
-    if (!parse_integer(tokens[1], x) || x < INT32_MIN || x > INT32_MAX) {
-      return bad(tokens[1], "a pixel position");
-    }
-    if (!parse_integer(tokens[2], y) || y < INT32_MIN || y > INT32_MAX) {
-      return bad(tokens[2], "a pixel position");
-    }
-    host_.click(static_cast<int>(x), static_cast<int>(y));
-  } else if (command == "frame") {
-    std::int64_t count = 1;
-    if (arguments > 1) {
-      return wrong_count("at most a frame count");
-    }
-    if (arguments == 1 && !parse_count(tokens[1], count)) {
-      return bad(tokens[1], "a frame count");
-    }
-    for (std::int64_t i = 0; i < count; ++i) {
-      host_.frame();
-    }
-  } else if (command == "advance" || command == "wait") {
-    std::int64_t milliseconds = 0;
-    if (arguments != 1) {
-      return wrong_count("MS");
-    }
-    if (!parse_count(tokens[1], milliseconds)) {
-      return bad(tokens[1], "a count of milliseconds");
-    }
-    if (command == "advance") {
-      advance(milliseconds);
-    } else {
-      while (milliseconds > 0) {
-        const std::int64_t step = milliseconds < frame_ms_ ? milliseconds : frame_ms_;
-        advance(step);
-        milliseconds -= step;
-        host_.frame();
-      }
-    }
-  } else if (command == "generate" || command == "show" || command == "files") {
-    if (arguments != 0) {
-      return wrong_count("no arguments");
-    }
-    if (command == "generate") {
-      host_.generate(0);
-    } else if (command == "show") {
-      out += show();
-    } else {
-      out += files();
-    }
-  } else {
-    error = "unknown command '" + std::string(command) + "'";
-    return false;
   }
-  return true;
+  error = "unknown command '" + std::string(line.command) + "'";
+  return false;
 }
 
 }  // namespace kolvex::sim

@@ -37,6 +37,16 @@ class Simulator {
   static std::string files();
 
  private:
+  struct Line;
+  bool set_position(const Line& line);
+  bool set_altitude_or_units(const Line& line);
+  bool set_wind(const Line& line);
+  bool set_variable(const Line& line);
+  bool press(const Line& line);
+  bool click(const Line& line);
+  bool frames(const Line& line);
+  bool pass_time(const Line& line);
+  bool report(const Line& line);
   void advance(std::int64_t milliseconds);
 
   emulator::PanelHost& host_;

@@ -140,42 +140,51 @@ double grid_step(double span) {
 
 }  // namespace
 
-bool draw_flight_map(const FlightMap& map, const std::filesystem::path& png, std::string& error) {
-  if (map.track.empty()) {
-    error =
-        "no flight to draw on " + png.string() + ": the aircraft never moved with frames running";
-    return false;
-  }
-  std::error_code failed;
-  if (png.has_parent_path() && !std::filesystem::is_directory(png.parent_path(), failed)) {
-    error = "cannot write " + png.string() + ": there is no folder " + png.parent_path().string();
-    return false;
-  }
+namespace {
+
+constexpr double kDrawingPi = 3.14159265358979;
+constexpr int kMargin = 50;
+constexpr int kTitle = 40;
+constexpr int kLine = 20;
+
+bool in_area(const Frame& area, double lat, double lon, double margin) {
+  return lat >= area.south - margin && lat <= area.north + margin && lon >= area.west - margin &&
+         lon <= area.east + margin;
+}
+
+void include(Frame& f, double lat, double lon) {
+  f.south = std::min(f.south, lat);
+  f.north = std::max(f.north, lat);
+  f.west = std::min(f.west, lon);
+  f.east = std::max(f.east, lon);
+}
+
+// The picture's layout: the area shown, its projection, the map's size and the picture's.
+struct MapLayout {
   Frame f{90, -90, 180, -180, 0, 1, 0, 0};
-  auto include = [&](double lat, double lon) {
-    f.south = std::min(f.south, lat);
-    f.north = std::max(f.north, lat);
-    f.west = std::min(f.west, lon);
-    f.east = std::max(f.east, lon);
-  };
+  std::vector<const MapTask*> tasks;  // the tasks that touch the flown area, drawn whole
+  int map_w = 0;
+  int map_h = 0;
+  int width = 0;
+  int height = 0;
+  double step = 1;  // of the grid, in degrees
+};
+
+MapLayout lay_out(const FlightMap& map) {
+  MapLayout layout;
+  Frame& f = layout.f;
   for (const auto& [lat, lon] : map.track) {
-    include(lat, lon);
+    include(f, lat, lon);
   }
-  // The tasks that touch the flown area are drawn whole.
   const Frame flown = f;
-  auto in_area = [](const Frame& area, double lat, double lon, double margin) {
-    return lat >= area.south - margin && lat <= area.north + margin && lon >= area.west - margin &&
-           lon <= area.east + margin;
-  };
-  std::vector<const MapTask*> tasks;
   for (const MapTask& task : map.tasks) {
     const bool touches = std::any_of(task.points.begin(), task.points.end(), [&](std::size_t i) {
       return in_area(flown, map.points[i].lat, map.points[i].lon, 0.02);
     });
     if (touches) {
-      tasks.push_back(&task);
+      layout.tasks.push_back(&task);
       for (const std::size_t i : task.points) {
-        include(map.points[i].lat, map.points[i].lon);
+        include(f, map.points[i].lat, map.points[i].lon);
       }
     }
   }
@@ -185,54 +194,46 @@ bool draw_flight_map(const FlightMap& map, const std::filesystem::path& png, std
   f.north += pad;
   f.west -= pad;
   f.east += pad;
-  constexpr double kPi = 3.14159265358979;
-  f.cos_lat = std::cos((f.south + f.north) / 2 * kPi / 180);
+  f.cos_lat = std::cos((f.south + f.north) / 2 * kDrawingPi / 180);
   constexpr double kMapWidth = 1000;
   constexpr double kMapHeight = 800;
   const double span_x = (f.east - f.west) * f.cos_lat;
   const double span_y = f.north - f.south;
   f.scale = std::min(kMapWidth / span_x, kMapHeight / span_y);
-  const int map_w = static_cast<int>(std::ceil(span_x * f.scale));
-  const int map_h = static_cast<int>(std::ceil(span_y * f.scale));
-  constexpr int kMargin = 50;
-  constexpr int kTitle = 40;
-  constexpr int kLine = 20;
-  const int width = std::max(map_w + 2 * kMargin, 640);
-  const int height = kTitle + 10 + map_h + 40 + kLine * static_cast<int>(map.marks.size()) + 20;
-  f.left = (width - map_w) / 2.0;
+  layout.map_w = static_cast<int>(std::ceil(span_x * f.scale));
+  layout.map_h = static_cast<int>(std::ceil(span_y * f.scale));
+  layout.width = std::max(layout.map_w + 2 * kMargin, 640);
+  layout.height = kTitle + 10 + layout.map_h + 40 + kLine * static_cast<int>(map.marks.size()) + 20;
+  f.left = (layout.width - layout.map_w) / 2.0;
   f.top = kTitle + 10;
+  layout.step = grid_step(std::max(span_y, f.east - f.west));
+  return layout;
+}
 
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-  cairo_t* cr = cairo_create(surface);
-  set(cr, {1, 1, 1});
-  cairo_paint(cr);
-  label(cr, kMargin / 2.0, 28, map.title, kInk, 16, true);
-
-  // The map's own area, clipped.
-  cairo_save(cr);
-  cairo_rectangle(cr, f.left, f.top, map_w, map_h);
-  set(cr, kPaper);
-  cairo_fill_preserve(cr);
-  cairo_clip(cr);
-
-  // Lines of latitude and longitude.
-  const double step = grid_step(std::max(span_y, f.east - f.west));
+// Lines of latitude and longitude.
+void draw_grid(cairo_t* cr, const MapLayout& layout) {
+  const Frame& f = layout.f;
   cairo_set_line_width(cr, 1);
   set(cr, kGrid);
-  for (double lat = std::ceil(f.south / step) * step; lat <= f.north; lat += step) {
+  for (double lat = std::ceil(f.south / layout.step) * layout.step; lat <= f.north;
+       lat += layout.step) {
     cairo_move_to(cr, f.left, f.y(lat));
-    cairo_line_to(cr, f.left + map_w, f.y(lat));
+    cairo_line_to(cr, f.left + layout.map_w, f.y(lat));
   }
-  for (double lon = std::ceil(f.west / step) * step; lon <= f.east; lon += step) {
+  for (double lon = std::ceil(f.west / layout.step) * layout.step; lon <= f.east;
+       lon += layout.step) {
     cairo_move_to(cr, f.x(lon), f.top);
-    cairo_line_to(cr, f.x(lon), f.top + map_h);
+    cairo_line_to(cr, f.x(lon), f.top + layout.map_h);
   }
   cairo_stroke(cr);
+}
 
-  // Task legs, dashed, each task in its colour, its letter at the first leg's middle.
-  for (std::size_t t = 0; t < tasks.size(); ++t) {
+// Task legs, dashed, each task in its colour, its letter at the first leg's middle.
+void draw_task_legs(cairo_t* cr, const FlightMap& map, const MapLayout& layout) {
+  const Frame& f = layout.f;
+  for (std::size_t t = 0; t < layout.tasks.size(); ++t) {
     const Colour colour = kTaskColours[t % std::size(kTaskColours)];
-    const MapTask& task = *tasks[t];
+    const MapTask& task = *layout.tasks[t];
     const double dash[] = {10, 6};
     cairo_set_dash(cr, dash, 2, 0);
     cairo_set_line_width(cr, 2.5);
@@ -257,8 +258,9 @@ bool draw_flight_map(const FlightMap& map, const std::filesystem::path& png, std
     label(cr, (f.x(a.lon) + f.x(b.lon)) / 2 + 6, (f.y(a.lat) + f.y(b.lat)) / 2 - 6,
           std::string("Task ") + task.letter, colour, 13, true);
   }
+}
 
-  // The track.
+void draw_track(cairo_t* cr, const FlightMap& map, const Frame& f) {
   cairo_set_line_width(cr, 2);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   set(cr, kTrack);
@@ -266,9 +268,11 @@ bool draw_flight_map(const FlightMap& map, const std::filesystem::path& png, std
     (i == 0 ? cairo_move_to : cairo_line_to)(cr, f.x(map.track[i].second), f.y(map.track[i].first));
   }
   cairo_stroke(cr);
+}
 
-  // The turnpoints within the area: a triangle for a turnpoint, a disc for a landing place,
-  // both for a point that is both; the home point drawn larger.
+// The turnpoints within the area: a triangle for a turnpoint, a disc for a landing place, both
+// for a point that is both; the home point drawn larger.
+void draw_points(cairo_t* cr, const FlightMap& map, const Frame& f) {
   for (const MapPoint& p : map.points) {
     if (!in_area(f, p.lat, p.lon, 0)) {
       continue;
@@ -277,7 +281,7 @@ bool draw_flight_map(const FlightMap& map, const std::filesystem::path& png, std
     const double y = f.y(p.lat);
     const double r = p.home ? 7 : 5;
     if (p.landing) {
-      cairo_arc(cr, x, y, r, 0, 2 * kPi);
+      cairo_arc(cr, x, y, r, 0, 2 * kDrawingPi);
       set(cr, kLanding);
       cairo_fill(cr);
     }
@@ -292,8 +296,10 @@ bool draw_flight_map(const FlightMap& map, const std::filesystem::path& png, std
     }
     label(cr, x + r + 5, y + 4, p.name, kInk, 12, p.home);
   }
+}
 
-  // Start and end of the track, and the instrument's events, numbered as in the list below.
+// Start and end of the track, and the instrument's events, numbered as in the list below.
+void draw_marks(cairo_t* cr, const FlightMap& map, const Frame& f) {
   const auto& start = map.track.front();
   const auto& end = map.track.back();
   // The start's label above its mark, the end's below, so that a flight home shows both.
@@ -309,7 +315,7 @@ bool draw_flight_map(const FlightMap& map, const std::filesystem::path& png, std
     const MapMark& mark = map.marks[i];
     const double x = f.x(mark.lon);
     const double y = f.y(mark.lat);
-    cairo_arc(cr, x, y, 5, 0, 2 * kPi);
+    cairo_arc(cr, x, y, 5, 0, 2 * kDrawingPi);
     set(cr, mark_colour(mark.text));
     cairo_fill_preserve(cr);
     set(cr, {1, 1, 1});
@@ -320,40 +326,47 @@ bool draw_flight_map(const FlightMap& map, const std::filesystem::path& png, std
     const double dx = i % 2 == 0 ? 8 : -8 - text_width(cr, number, 12);
     label(cr, x + dx, y - 6, number, mark_colour(mark.text), 12, true);
   }
-  cairo_restore(cr);
+}
 
-  // Frame, the grid's values along the edges, and a scale bar.
+// Frame, the grid's values along the edges, and a scale bar.
+void draw_edges(cairo_t* cr, const MapLayout& layout) {
+  const Frame& f = layout.f;
   set(cr, kInk);
   cairo_set_line_width(cr, 1);
-  cairo_rectangle(cr, f.left + 0.5, f.top + 0.5, map_w - 1, map_h - 1);
+  cairo_rectangle(cr, f.left + 0.5, f.top + 0.5, layout.map_w - 1, layout.map_h - 1);
   cairo_stroke(cr);
-  for (double lat = std::ceil(f.south / step) * step; lat <= f.north; lat += step) {
+  for (double lat = std::ceil(f.south / layout.step) * layout.step; lat <= f.north;
+       lat += layout.step) {
     const std::string text = angle_text(lat, 'N', 'S');
     label(cr, f.left - 4 - text_width(cr, text, 10), f.y(lat) + 4, text, kInk, 10);
   }
-  for (double lon = std::ceil(f.west / step) * step; lon <= f.east; lon += step) {
+  for (double lon = std::ceil(f.west / layout.step) * layout.step; lon <= f.east;
+       lon += layout.step) {
     const std::string text = angle_text(lon, 'E', 'W');
-    label(cr, f.x(lon) - text_width(cr, text, 10) / 2, f.top + map_h + 14, text, kInk, 10);
+    label(cr, f.x(lon) - text_width(cr, text, 10) / 2, f.top + layout.map_h + 14, text, kInk, 10);
   }
   const double km_per_pixel = kKmPerDegreeNorth / f.scale;
   double bar_km = 1;
   for (const double candidate : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0, 100.0, 200.0, 500.0}) {
-    if (candidate / km_per_pixel <= map_w / 4.0) {
+    if (candidate / km_per_pixel <= layout.map_w / 4.0) {
       bar_km = candidate;
     }
   }
   const double bar = bar_km / km_per_pixel;
   const double bar_x = f.left + 12;
-  const double bar_y = f.top + map_h - 14;
+  const double bar_y = f.top + layout.map_h - 14;
   cairo_rectangle(cr, bar_x, bar_y, bar, 5);
   set(cr, kInk);
   cairo_fill(cr);
   char scale_text[32];
   std::snprintf(scale_text, sizeof scale_text, "%g km", bar_km);
   label(cr, bar_x, bar_y - 5, scale_text, kInk, 11);
+}
 
-  // The list of what the instrument showed.
-  double y = f.top + map_h + 40;
+// The list of what the instrument showed.
+void draw_event_list(cairo_t* cr, const FlightMap& map, const MapLayout& layout) {
+  const Frame& f = layout.f;
+  double y = f.top + layout.map_h + 40;
   label(cr, f.left, y,
         map.marks.empty() ? "The instrument showed no events."
                           : "What the instrument showed, where the aircraft was:",
@@ -365,6 +378,44 @@ bool draw_flight_map(const FlightMap& map, const std::filesystem::path& png, std
     label(cr, f.left + 30, y, mark.when, kInk, 12);
     label(cr, f.left + 140, y, mark.text, kInk, 12);
   }
+}
+
+}  // namespace
+
+bool draw_flight_map(const FlightMap& map, const std::filesystem::path& png, std::string& error) {
+  if (map.track.empty()) {
+    error =
+        "no flight to draw on " + png.string() + ": the aircraft never moved with frames running";
+    return false;
+  }
+  std::error_code failed;
+  if (png.has_parent_path() && !std::filesystem::is_directory(png.parent_path(), failed)) {
+    error = "cannot write " + png.string() + ": there is no folder " + png.parent_path().string();
+    return false;
+  }
+  const MapLayout layout = lay_out(map);
+  const Frame& f = layout.f;
+  cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, layout.width, layout.height);
+  cairo_t* cr = cairo_create(surface);
+  set(cr, {1, 1, 1});
+  cairo_paint(cr);
+  label(cr, kMargin / 2.0, 28, map.title, kInk, 16, true);
+
+  // The map's own area, clipped.
+  cairo_save(cr);
+  cairo_rectangle(cr, f.left, f.top, layout.map_w, layout.map_h);
+  set(cr, kPaper);
+  cairo_fill_preserve(cr);
+  cairo_clip(cr);
+  draw_grid(cr, layout);
+  draw_task_legs(cr, map, layout);
+  draw_track(cr, map, f);
+  draw_points(cr, map, f);
+  draw_marks(cr, map, f);
+  cairo_restore(cr);
+  draw_edges(cr, layout);
+  draw_event_list(cr, map, layout);
 
   cairo_destroy(cr);
   cairo_surface_flush(surface);

@@ -107,7 +107,7 @@ std::string help_for_this_build(std::string text) {
     }
     // The option's line and the continuation lines below it.
     std::size_t end = text.find('\n', start + 1);
-    while (end != std::string::npos && text.compare(end, 34, "\n" + std::string(33, ' ')) == 0) {
+    while (end != std::string::npos && text.compare(end + 1, 4, "    ") == 0) {
       end = text.find('\n', end + 1);
     }
     text.erase(start, end == std::string::npos ? std::string::npos : end - start);

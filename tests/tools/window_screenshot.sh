@@ -49,8 +49,17 @@ wait $pid
 status=$?
 echo "$seen $status" > result
 INNER
+# Wine keeps its desktop in the running wineserver, bound to the display it was started on (none,
+# in the other tests): the window needs a server started on the virtual display, and the tests
+# after this one need one without it.
+restart_wine() {
+  wineserver -k > /dev/null 2>&1
+  wineserver -w > /dev/null 2>&1
+}
+restart_wine
 (cd "$work" && xvfb-run -a -s "-screen 0 640x480x24" sh on-display.sh "$wine" "$sim" "$checker" \
   "$face") > /dev/null 2>&1
+restart_wine
 
 failed=no
 if ! [ -f "$work/result" ]; then

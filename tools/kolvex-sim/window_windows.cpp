@@ -732,6 +732,12 @@ int FaceWindow::play() {
       pressed_on();
     }
     good = good && (cockpit_.replay_log(run_.replay_path, error) || closed_);
+    if (good && !closed_) {
+      // The console's summary of the flight, as without the window.
+      const std::string summary = cockpit_.summary();
+      std::fwrite(summary.data(), 1, summary.size(), stdout);
+      std::fflush(stdout);
+    }
   }
   if (!good && !closed_) {
     if (!host_.fault().empty()) {

@@ -10,7 +10,7 @@ shift
 work=$(mktemp -d "${TMPDIR:-/tmp}/kolvex-fpu.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT INT TERM
 
-# The Windows build draws no pictures.
+# Only the texts and the files are compared: the pictures stay out.
 grep -v '^render ' "$examples/demo.scenario" > "$work/flight.scenario" || exit 1
 for run in default hostile; do
   mkdir "$work/$run" && cp "$examples/KOL-VEX.dat" "$work/$run"/ || exit 1

@@ -150,7 +150,7 @@ void Cockpit::restart_pacing(double speedup) {
 }
 
 void Cockpit::pace() {
-  if (pacing_speedup_ <= 0) {
+  if (pacing_speedup_ <= 0 || options_.after_frame) {
     return;
   }
   const double real_ms = static_cast<double>(clock_ms_ - pacing_sim_start_) / pacing_speedup_;
@@ -291,7 +291,7 @@ bool Cockpit::step(std::int64_t ms, std::string& error) {
     next_render_ms_ = clock_ms_ + std::llround(options_.render_every_s * 1000.0);
   }
   pace();
-  return true;
+  return !options_.after_frame || options_.after_frame(error);
 }
 
 bool Cockpit::fly(double lat_deg, double lon_deg, double kmh, std::string& error) {
@@ -419,7 +419,7 @@ bool Cockpit::switch_on_for_log(std::string_view file, std::string& error) {
 }
 
 bool Cockpit::render(const std::filesystem::path& png, std::string& error) {
-  if (!rendering_available()) {
+  if (!options_.compose && !rendering_available()) {
     error = "this build cannot write pictures";
     return false;
   }
@@ -432,6 +432,17 @@ bool Cockpit::render(const std::filesystem::path& png, std::string& error) {
   if (png.has_parent_path() && !std::filesystem::is_directory(png.parent_path(), failed)) {
     error = "cannot write " + png.string() + ": there is no folder " + png.parent_path().string();
     return false;
+  }
+  if (options_.compose) {
+    std::vector<std::uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    if (!options_.compose(host_, rgba, width, height, error) ||
+        !write_png(png, rgba, width, height, error)) {
+      return false;
+    }
+    ++pictures_;
+    return true;
   }
   if (!renderer_->render(host_, png, error)) {
     return false;

@@ -35,6 +35,15 @@ struct CockpitOptions {
   std::filesystem::path change_folder;  // a picture at every change of page or text; empty: none
   std::filesystem::path bitmap_folder;  // the module's bitmaps, <id>.bmp
   std::filesystem::path font_file;
+  // Draws the face as it is now, rows top first, four bytes a pixel (red, green, blue, alpha):
+  // the platform's own drawing, used for pictures instead of the bitmap folder and the font.
+  std::function<bool(const emulator::PanelHost&, std::vector<std::uint8_t>& rgba, int& width,
+                     int& height, std::string& error)>
+      compose;
+  // Runs after every frame, outside any call into the module; false, with the reason in error,
+  // ends the run. A window paces the frames and takes its input here (no pacing of its own
+  // then).
+  std::function<bool(std::string& error)> after_frame;
 };
 
 class Cockpit {
@@ -65,6 +74,11 @@ class Cockpit {
   // Before a whole log is replayed: puts the aircraft at the log's first fix and, when the
   // instrument is off there, presses ON. Returns whether it did.
   bool switch_on_for_log(std::string_view file, std::string& error);
+
+  // Sets the hook CockpitOptions::after_frame names.
+  void set_after_frame(std::function<bool(std::string& error)> hook) {
+    options_.after_frame = std::move(hook);
+  }
 
   // Simulated milliseconds since the start.
   std::int64_t clock_ms() const { return clock_ms_; }

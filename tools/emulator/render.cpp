@@ -1,5 +1,6 @@
 #include "tools/emulator/render.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -73,7 +74,111 @@ bool read_gzip(const std::filesystem::path& file, std::vector<std::uint8_t>& byt
   return code;
 }
 
+std::uint32_t crc32(const std::uint8_t* bytes, std::size_t length, std::uint32_t crc = 0) {
+  crc = ~crc;
+  for (std::size_t i = 0; i < length; ++i) {
+    crc ^= bytes[i];
+    for (int bit = 0; bit < 8; ++bit) {
+      crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+  }
+  return ~crc;
+}
+
+void put_u32_big_endian(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    out.push_back(static_cast<std::uint8_t>(value >> shift));
+  }
+}
+
+void put_chunk(std::vector<std::uint8_t>& out, const char* type,
+               const std::vector<std::uint8_t>& data) {
+  put_u32_big_endian(out, static_cast<std::uint32_t>(data.size()));
+  const std::size_t start = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  put_u32_big_endian(out, crc32(&out[start], out.size() - start));
+}
+
 }  // namespace
+
+std::vector<std::uint8_t> encode_png(const std::vector<std::uint8_t>& rgba, int width, int height) {
+  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  std::vector<std::uint8_t> header;
+  put_u32_big_endian(header, static_cast<std::uint32_t>(width));
+  put_u32_big_endian(header, static_cast<std::uint32_t>(height));
+  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter, no interlace
+  put_chunk(png, "IHDR", header);
+
+  // Every row behind filter byte 0, the whole in a zlib stream of stored blocks.
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  std::vector<std::uint8_t> raw;
+  raw.reserve((row + 1) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    raw.push_back(0);
+    const auto from = rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y));
+    raw.insert(raw.end(), from, from + static_cast<std::ptrdiff_t>(row));
+  }
+  std::vector<std::uint8_t> zlib = {0x78, 0x01};
+  constexpr std::size_t kBlock = 65535;
+  for (std::size_t at = 0; at < raw.size() || at == 0; at += kBlock) {
+    const std::size_t length = std::min(kBlock, raw.size() - at);
+    const bool last = at + length >= raw.size();
+    zlib.push_back(last ? 1 : 0);
+    zlib.push_back(static_cast<std::uint8_t>(length));
+    zlib.push_back(static_cast<std::uint8_t>(length >> 8));
+    zlib.push_back(static_cast<std::uint8_t>(~length));
+    zlib.push_back(static_cast<std::uint8_t>(~length >> 8));
+    zlib.insert(zlib.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
+                raw.begin() + static_cast<std::ptrdiff_t>(at + length));
+    if (last) {
+      break;
+    }
+  }
+  std::uint32_t a = 1;
+  std::uint32_t b = 0;
+  for (const std::uint8_t byte : raw) {
+    a = (a + byte) % 65521;
+    b = (b + a) % 65521;
+  }
+  put_u32_big_endian(zlib, b << 16 | a);
+  put_chunk(png, "IDAT", zlib);
+  put_chunk(png, "IEND", {});
+  return png;
+}
+
+bool write_png(const std::filesystem::path& png, const std::vector<std::uint8_t>& rgba, int width,
+               int height, std::string& error) {
+  if (width <= 0 || height <= 0 ||
+      rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+    error = "no picture to write into " + png.string();
+    return false;
+  }
+#if defined(_WIN32)
+  const std::vector<std::uint8_t> bytes = encode_png(rgba, width, height);
+  std::ofstream out(png, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) {
+    error = "cannot write " + png.string();
+    return false;
+  }
+  return true;
+#else
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGBA;
+  if (png_image_write_to_file(&image, png.c_str(), 0, rgba.data(), 0, nullptr) == 0) {
+    error = "cannot write " + png.string() + ": " + image.message;
+    png_image_free(&image);
+    return false;
+  }
+  return true;
+#endif
+}
 
 bool rendering_available() {
 #if defined(_WIN32)
@@ -356,29 +461,10 @@ bool FaceRenderer::compose(const emulator::PanelHost& host, std::vector<std::uin
 
 bool FaceRenderer::render(const emulator::PanelHost& host, const std::filesystem::path& png,
                           std::string& error) {
-#if defined(_WIN32)
-  (void)host;
-  error = "pictures cannot be written by this build: " + png.string();
-  return false;
-#else
   std::vector<std::uint8_t> rgba;
   int width = 0;
   int height = 0;
-  if (!compose(host, rgba, width, height, error)) {
-    return false;
-  }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGBA;
-  if (png_image_write_to_file(&image, png.c_str(), 0, rgba.data(), 0, nullptr) == 0) {
-    error = "cannot write " + png.string() + ": " + image.message;
-    png_image_free(&image);
-    return false;
-  }
-  return true;
-#endif
+  return compose(host, rgba, width, height, error) && write_png(png, rgba, width, height, error);
 }
 
 }  // namespace kolvex::sim

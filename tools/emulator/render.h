@@ -16,6 +16,15 @@ namespace kolvex::sim {
 // Whether this build can write pictures (not in the Windows builds).
 bool rendering_available();
 
+// Writes red, green, blue, alpha bytes (rows top first) as a PNG file: through libpng where the
+// build has it, else through encode_png. False with the reason in error.
+bool write_png(const std::filesystem::path& png, const std::vector<std::uint8_t>& rgba, int width,
+               int height, std::string& error);
+
+// A PNG file's bytes for red, green, blue, alpha pixels, its image data in stored (uncompressed)
+// deflate blocks: for builds without libpng.
+std::vector<std::uint8_t> encode_png(const std::vector<std::uint8_t>& rgba, int width, int height);
+
 // An 8-bit palette bitmap as a BMP file holds it, rows top first.
 struct PaletteBitmap {
   int width = 0;

@@ -3,6 +3,7 @@
 // handlers as a scenario file says, and prints the face and the companion files. kolvex-sim
 // --help lists the options and the scenario commands.
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -17,6 +18,9 @@
 #include "tools/kolvex-sim/instrument_points.h"
 #include "tools/kolvex-sim/platform.h"
 #include "tools/kolvex-tp/switch_on_warning.h"
+#if defined(_WIN32)
+#include "tools/kolvex-sim/window.h"
+#endif
 
 namespace {
 
@@ -24,7 +28,16 @@ constexpr int kProblem = 1;
 constexpr int kBadInput = 2;
 constexpr int kReplayFrameMs = 1000;
 
+// Whether problems go to a message box as well: a window's user may have no console to read.
+[[maybe_unused]] bool problems_in_a_box = false;
+
 int fail(const std::string& message) {
+#if defined(_WIN32)
+  if (problems_in_a_box) {
+    kolvex::sim::show_problem(message);
+    return kBadInput;
+  }
+#endif
   std::fflush(stdout);
   std::fprintf(stderr, "kolvex-sim: %s\n", message.c_str());
   return kBadInput;
@@ -75,8 +88,54 @@ constexpr const char* kHelp =
     "Exit status: 0 done, 1 the module changed the host's floating-point environment, 2 bad\n"
     "usage or a file that cannot be used.\n";
 
+#if defined(_WIN32)
+constexpr const char* kWindowUsage =
+    "       kolvex-sim [OPTIONS] --window [SCENARIO | --replay FILE.igc | --fly]\n";
+constexpr const char* kWindowHelp =
+    "  --window                      the instrument in a window, played in real time: the\n"
+    "                                scenario, the log (switched on at its start) or a free\n"
+    "                                flight from the home point (--fly; the arrow keys turn\n"
+    "                                and change speed); the mouse or the keys work the buttons\n"
+    "  --fly                         with --window: a free flight after the scenario\n"
+    "  --scale N                     with --window: the face N times its size (1 to 4)\n"
+    "  --speed N                     with --window: N simulated seconds per real second\n"
+    "  --screenshot FILE.png         with --window: the window's picture when the scenario or\n"
+    "                                the log ends; the window then closes\n";
+#endif
+
+// The help as this build has it: only the options it can do, and the window where it has one.
+std::string help_for_this_build(std::string text) {
+  const auto drop_option = [&text](const std::string& option) {
+    const std::size_t start = text.find("\n  " + option + " ");
+    if (start == std::string::npos) {
+      return;
+    }
+    // The option's line and the continuation lines below it.
+    std::size_t end = text.find('\n', start + 1);
+    while (end != std::string::npos && text.compare(end + 1, 4, "    ") == 0) {
+      end = text.find('\n', end + 1);
+    }
+    text.erase(start, end == std::string::npos ? std::string::npos : end - start);
+  };
+#if defined(_WIN32)
+  drop_option("--map");
+  drop_option("--interactive");
+  const std::size_t usage_line = text.find("       kolvex-sim [OPTIONS] --interactive");
+  if (usage_line != std::string::npos) {
+    text.replace(usage_line, text.find('\n', usage_line) + 1 - usage_line, kWindowUsage);
+  }
+  const std::size_t commands = text.find("\nScenario commands");
+  if (commands != std::string::npos) {
+    text.insert(commands, kWindowHelp);
+  }
+#else
+  drop_option("--hostile-fpu");
+#endif
+  return text;
+}
+
 int usage(const std::string& problem) {
-  return fail(problem + "\n" + kUsage + "(kolvex-sim --help tells more)");
+  return fail(problem + "\n" + help_for_this_build(kUsage) + "(kolvex-sim --help tells more)");
 }
 
 // A folder for pictures named by an option: made when missing, if its parent is there.
@@ -127,10 +186,49 @@ int main(int argc, char** argv) {
   bool hostile_fpu = false;
   std::string replay_path;
   std::filesystem::path map_path;
+#if defined(_WIN32)
+  bool window = false;
+  bool window_only_option = false;
+  sim::WindowRun window_run;
+#endif
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
+#if defined(_WIN32)
+    if (argument == "--window" || argument == "--fly") {
+      (argument == "--window" ? window : window_run.fly) = true;
+      window_only_option = window_only_option || argument == "--fly";
+      continue;
+    }
+    if (argument == "--scale" || argument == "--speed" || argument == "--screenshot") {
+      if (i + 1 >= argc) {
+        return usage(std::string(argument) + " needs a value");
+      }
+      window_only_option = true;
+      const std::string_view value = argv[++i];
+      if (argument == "--screenshot") {
+        window_run.screenshot = std::string(value);
+        continue;
+      }
+      double number = 0;
+      const char* end = value.data() + value.size();
+      const auto [stop, status] = std::from_chars(value.data(), end, number);
+      if (argument == "--scale") {
+        if (status != std::errc() || stop != end || number != std::floor(number) || number < 1 ||
+            number > 4) {
+          return usage("--scale needs a whole number from 1 to 4");
+        }
+        window_run.scale = static_cast<int>(number);
+      } else {
+        if (status != std::errc() || stop != end || !(number > 0) || number > 256) {
+          return usage("--speed needs a number above 0, at most 256");
+        }
+        window_run.speed = number;
+      }
+      continue;
+    }
+#endif
     if (argument == "--help" || argument == "-h") {
-      print(std::string(kUsage) + "\n" + kHelp);
+      print(help_for_this_build(std::string(kUsage) + "\n" + kHelp));
       return 0;
     }
     if (argument == "--map" || argument == "--render-on-change") {
@@ -194,21 +292,28 @@ int main(int argc, char** argv) {
       scenario_path = std::string(argument);
     }
   }
-  if (scenario_path.empty() && !interactive && replay_path.empty()) {
+#if defined(_WIN32)
+  if (window_only_option && !window) {
+    return usage("--fly, --scale, --speed and --screenshot go with --window");
+  }
+  if (interactive) {
+    return usage("--interactive needs a terminal's keys: on Windows, use --window");
+  }
+  const bool windowed = window;
+  problems_in_a_box = window && window_run.screenshot.empty();
+#else
+  const bool windowed = false;
+#endif
+  if (scenario_path.empty() && !interactive && replay_path.empty() && !windowed) {
     return usage("no scenario given");
   }
   if (frame_ms == 0) {
     // A whole log takes hours: a frame every second is enough for an instrument that
     // computes every two seconds, and keeps the replay short.
-    frame_ms =
-        !replay_path.empty() && !interactive ? kReplayFrameMs : sim::Simulator::kDefaultFrameMs;
+    frame_ms = !replay_path.empty() && !interactive && !windowed ? kReplayFrameMs
+                                                                 : sim::Simulator::kDefaultFrameMs;
   }
   std::string error;
-  for (const auto& folder : {cockpit_options.render_folder, cockpit_options.change_folder}) {
-    if (!folder.empty() && !picture_folder(folder, error)) {
-      return fail(error);
-    }
-  }
   if (!map_path.empty() && !sim::mapping_available()) {
     return fail("this build cannot draw maps: " + map_path.string());
   }
@@ -219,6 +324,12 @@ int main(int argc, char** argv) {
   }
   if (!scenario_path.empty() && !scenario) {
     return fail("cannot read scenario " + scenario_path);
+  }
+  // The picture folders are made once nothing else stands in the way.
+  for (const auto& folder : {cockpit_options.render_folder, cockpit_options.change_folder}) {
+    if (!folder.empty() && !picture_folder(folder, error)) {
+      return fail(error);
+    }
   }
 
   if (module_path.empty()) {
@@ -243,6 +354,10 @@ int main(int argc, char** argv) {
   }
 
   const std::unique_ptr<emulator::BitmapSource> bitmaps = module->bitmaps();
+#if defined(_WIN32)
+  // Pictures are drawn as the window draws the face, from the module's own resources.
+  cockpit_options.compose = sim::face_composer(*module);
+#endif
   {
     emulator::PanelHost host;
     if (hostile_fpu && !host.use_hostile_floating_point()) {
@@ -273,6 +388,16 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
       }
     });
+#if defined(_WIN32)
+    if (window) {
+      window_run.scenario_path = scenario_path;
+      window_run.replay_path = replay_path;
+      window_run.frame_ms = frame_ms;
+      const int status = sim::run_window(*module, host, cockpit, window_run);
+      host.kill();
+      return module_behaved() ? status : kProblem;
+    }
+#endif
     std::string line;
     int line_number = 0;
     while (scenario.is_open() && std::getline(scenario, line)) {

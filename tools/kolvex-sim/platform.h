@@ -17,6 +17,8 @@ class LoadedModule {
   virtual void* symbol(const char* name) = 0;
   // The module's bitmaps, as the simulator would find them for this module.
   virtual std::unique_ptr<emulator::BitmapSource> bitmaps() = 0;
+  // The system's handle of the loaded module (an HMODULE on Windows).
+  virtual void* native_handle() = 0;
 };
 
 // Loads the module at path; null with a reason in error when it cannot be loaded.

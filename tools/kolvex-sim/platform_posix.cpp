@@ -20,6 +20,7 @@ class SharedLibrary : public LoadedModule {
   std::unique_ptr<emulator::BitmapSource> bitmaps() override {
     return std::make_unique<emulator::BmpFolderBitmaps>(folder_ / "kolvex-bitmaps");
   }
+  void* native_handle() override { return handle_; }
 
  private:
   void* handle_;

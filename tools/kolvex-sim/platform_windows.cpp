@@ -45,6 +45,7 @@ class Library : public LoadedModule {
   std::unique_ptr<emulator::BitmapSource> bitmaps() override {
     return std::make_unique<ResourceBitmaps>(module_);
   }
+  void* native_handle() override { return module_; }
 
  private:
   HMODULE module_;

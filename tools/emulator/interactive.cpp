@@ -21,7 +21,7 @@ namespace kolvex::sim {
 
 #if defined(_WIN32)
 
-int run_interactive(Cockpit&, emulator::PanelHost&, const std::string&, double, int, void (*)()) {
+int run_interactive(Cockpit&, emulator::PanelHost&, const std::string&, double, int) {
   std::fprintf(stderr, "kolvex-sim: interactive use is not available on Windows\n");
   return 2;
 }
@@ -127,7 +127,7 @@ Key read_key() {
 }  // namespace
 
 int run_interactive(Cockpit& cockpit, emulator::PanelHost& host, const std::string& replay_file,
-                    double speedup, int frame_ms, void (*on_pressed_on)()) {
+                    double speedup, int frame_ms) {
   std::vector<IgcFix> fixes;
   if (!replay_file.empty()) {
     std::ifstream log(replay_file, std::ios::binary);
@@ -159,9 +159,6 @@ int run_interactive(Cockpit& cockpit, emulator::PanelHost& host, const std::stri
     for (Key key = read_key(); key != Key::none; key = read_key()) {
       switch (key) {
         case Key::on:
-          if (on_pressed_on != nullptr) {
-            on_pressed_on();
-          }
           host.press(emulator::Button::on);
           break;
         case Key::go:

@@ -9,9 +9,8 @@
 namespace kolvex::sim {
 
 // Runs until the pilot quits; returns the program's exit status. replay_file may be empty.
-// speedup: simulated seconds per real second (0 is taken as 1). on_pressed_on, when not null, is
-// told of every press of ON before it reaches the instrument.
+// speedup: simulated seconds per real second (0 is taken as 1).
 int run_interactive(Cockpit& cockpit, emulator::PanelHost& host, const std::string& replay_file,
-                    double speedup, int frame_ms, void (*on_pressed_on)());
+                    double speedup, int frame_ms);
 
 }  // namespace kolvex::sim

@@ -184,7 +184,8 @@ struct Services {
         buffer.characters = string->max_string_length;
         buffer.bytes = std::make_unique<char[]>(buffer.characters + 1 + PanelHost::kTextGuardBytes);
         std::memset(buffer.bytes.get(), 0, buffer.characters + 1);
-        std::memset(buffer.bytes.get() + buffer.characters + 1, PanelHost::kTextGuardFill, PanelHost::kTextGuardBytes);
+        std::memset(buffer.bytes.get() + buffer.characters + 1, PanelHost::kTextGuardFill,
+                    PanelHost::kTextGuardBytes);
         string->string = buffer.bytes.get();
       }
     }

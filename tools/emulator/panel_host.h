@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -77,11 +78,16 @@ class PanelHost {
     install(0);
     initialize();
   }
-  // One frame: the update routine, then the draw routine.
+  // One frame: the update routine, then the draw routine, then the frame observer.
   void frame() {
     update();
     draw();
+    if (frame_observer_) {
+      frame_observer_();
+    }
   }
+  // Called after every frame, whatever runs it (scenario, flight, replay, window, keys).
+  void set_frame_observer(std::function<void()> observer) { frame_observer_ = std::move(observer); }
 
   // The module's millisecond clock, when the host drives it.
   void set_clock(std::int32_t milliseconds);
@@ -169,6 +175,7 @@ class PanelHost {
   std::int32_t clock_ms_ = 0;
   bool hostile_floating_point_ = false;
   std::string fault_;
+  std::function<void()> frame_observer_;
 };
 
 // A module variable's value as the host computes it for an aircraft position in decimal

@@ -17,7 +17,7 @@
 #include "tools/emulator/simulator.h"
 #include "tools/kolvex-sim/instrument_points.h"
 #include "tools/kolvex-sim/platform.h"
-#include "tools/kolvex-tp/switch_on_warning.h"
+#include "tools/kolvex-sim/switch_on_warning.h"
 #if defined(_WIN32)
 #include "tools/kolvex-sim/window.h"
 #endif
@@ -374,6 +374,13 @@ int main(int argc, char** argv) {
       return false;
     };
     host.set_bitmap_source(bitmaps.get());
+    // Each switch-on the companion file reports warns of a missing or faulty KOL-VEX.dat.
+    sim::SwitchOnWatch switch_on([](const std::string& warning) {
+      std::fflush(stdout);
+      std::fputs(warning.c_str(), stderr);
+      std::fflush(stderr);
+    });
+    host.set_frame_observer([&switch_on] { switch_on.after_frame(); });
     host.attach(linkage, imports, set_clock);
     host.install(0);
     host.initialize();
@@ -403,9 +410,6 @@ int main(int argc, char** argv) {
     while (scenario.is_open() && std::getline(scenario, line)) {
       ++line_number;
       const std::vector<std::string_view> words = sim::split(line);
-      if (words.size() == 2 && words[0] == "press" && (words[1] == "on" || words[1] == "on\r")) {
-        tp::note_on_press(stderr);
-      }
       if (words.size() == 2 && words[0] == "units") {
         warn_of_units(scenario_path, line_number, words[1]);
       }
@@ -426,7 +430,6 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         std::fprintf(stderr,
                      "kolvex-sim: the instrument was off at the start of the log: pressed ON\n");
-        tp::note_on_press(stderr);
       }
       if (!cockpit.replay_log(replay_path, error)) {
         return fail(error);
@@ -437,8 +440,8 @@ int main(int argc, char** argv) {
       print(cockpit.summary());
     }
     if (interactive) {
-      const int status = sim::run_interactive(cockpit, host, replay_path, cockpit_options.speedup,
-                                              frame_ms, [] { tp::note_on_press(stderr); });
+      const int status =
+          sim::run_interactive(cockpit, host, replay_path, cockpit_options.speedup, frame_ms);
       if (status != 0) {
         return status;
       }

@@ -17,8 +17,8 @@
 #include "tools/emulator/igc.h"
 #include "tools/emulator/render.h"
 #include "tools/emulator/simulator.h"
+#include "tools/kolvex-sim/switch_on_warning.h"
 #include "tools/kolvex-sim/window.h"
-#include "tools/kolvex-tp/switch_on_warning.h"
 
 namespace kolvex::sim {
 namespace {
@@ -283,6 +283,7 @@ class FaceWindow {
   void click(int x, int y);
   const MOUSERECT* button_at(int x, int y) const;
   void pressed_on();
+  void warn(const std::string& warning);
   void update_title();
   bool run_scenario(std::string& error);
   bool screenshot(std::string& error);
@@ -300,7 +301,7 @@ class FaceWindow {
   bool flying_ = false;
   double heading_ = 0;
   double kmh_ = 0;
-  bool on_ = false;
+  SwitchOnWatch switch_on_{[this](const std::string& warning) { warn(warning); }};
   std::string warning_;
   std::string narration_;
   std::string title_;
@@ -342,6 +343,7 @@ bool FaceWindow::open(std::string& error) {
   UpdateWindow(window_);
   SetTimer(window_, 1, static_cast<UINT>(run_.frame_ms), nullptr);
   cockpit_.set_after_frame([this](std::string& reason) { return after_frame(reason); });
+  host_.set_frame_observer([this] { switch_on_.after_frame(); });
   update_title();
   return true;
 }
@@ -544,19 +546,19 @@ void FaceWindow::click(int x, int y) {
   host_.click(x, y);
 }
 
-// The instrument starts off and each press on ON toggles it; switched on, it reads the
-// turnpoint file, and the console's warning about that file shows in the strip.
-void FaceWindow::pressed_on() {
-  tp::note_on_press(stderr);
-  on_ = !on_;
-  warning_.clear();
-  if (on_) {
-    warning_ = tp::switch_on_warning(kTurnpointFileName);
-    const std::string prefix = "kolvex-sim: ";
-    if (warning_.rfind(prefix, 0) == 0) {
-      warning_.erase(0, prefix.size());
-    }
+// The console's warning about the turnpoint file at a switch-on, shown in the strip too; a press
+// on ON clears it.
+void FaceWindow::warn(const std::string& warning) {
+  std::fputs(warning.c_str(), stderr);
+  warning_ = warning;
+  const std::string prefix = "kolvex-sim: ";
+  if (warning_.rfind(prefix, 0) == 0) {
+    warning_.erase(0, prefix.size());
   }
+}
+
+void FaceWindow::pressed_on() {
+  warning_.clear();
 }
 
 void FaceWindow::follow_motion() {

@@ -1,8 +1,10 @@
 // The emulator's warning at switch-on.
-#include "tools/kolvex-tp/switch_on_warning.h"
+#include "tools/kolvex-sim/switch_on_warning.h"
 #include "tests/tools/kolvex-tp/tp_test_support.h"
 
 namespace kolvex::tp::testing {
+
+using sim::switch_on_warning;
 namespace {
 
 TEST(SwitchOnWarning, SaysWhenTheFileIsMissingOrHasErrors) {

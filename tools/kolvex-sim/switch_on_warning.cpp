@@ -1,17 +1,17 @@
-#include "tools/kolvex-tp/switch_on_warning.h"
+#include "tools/kolvex-sim/switch_on_warning.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "database/turnpoint_store.h"
+#include "navigation/companion_files.h"
 #include "tools/kolvex-tp/check.h"
 
-namespace kolvex::tp {
+namespace kolvex::sim {
 namespace {
 
 constexpr std::size_t kErrorsShown = 5;
-
-bool instrument_on = false;
 
 }  // namespace
 
@@ -21,9 +21,9 @@ std::string switch_on_warning(const std::string& path) {
     return "kolvex-sim: warning: switched on without " + path +
            ": the instrument has no turnpoint to show\n";
   }
-  CheckReport report;
+  tp::CheckReport report;
   std::string error;
-  if (!check_turnpoint_file(path, report, error)) {
+  if (!tp::check_turnpoint_file(path, report, error)) {
     return "kolvex-sim: warning: switched on with an unreadable " + path + ": " + error + "\n";
   }
   if (report.errors == 0) {
@@ -33,8 +33,8 @@ std::string switch_on_warning(const std::string& path) {
                      "check finds " + std::to_string(report.errors) +
                      (report.errors == 1 ? " error" : " errors") + ":\n";
   std::size_t shown = 0;
-  for (const Diagnostic& diagnostic : report.diagnostics) {
-    if (diagnostic.severity != Severity::error) {
+  for (const tp::Diagnostic& diagnostic : report.diagnostics) {
+    if (diagnostic.severity != tp::Severity::error) {
       continue;
     }
     if (shown++ == kErrorsShown) {
@@ -47,16 +47,21 @@ std::string switch_on_warning(const std::string& path) {
   return text;
 }
 
-void note_on_press(std::FILE* out) {
-  instrument_on = !instrument_on;
-  if (!instrument_on) {
-    return;
+void SwitchOnWatch::after_frame() {
+  // The companion file's first line: 1 while the instrument is on.
+  bool on = false;
+  if (std::FILE* file = std::fopen(kMaxFileName, "rb")) {
+    on = std::fgetc(file) == '1';
+    std::fclose(file);
   }
-  const std::string warning = switch_on_warning(kTurnpointFileName);
-  if (!warning.empty()) {
-    std::fputs(warning.c_str(), out);
-    std::fflush(out);
+  const bool switched_on = on && !on_;
+  on_ = on;
+  if (switched_on) {
+    const std::string warning = switch_on_warning(kTurnpointFileName);
+    if (!warning.empty()) {
+      tell_(warning);
+    }
   }
 }
 
-}  // namespace kolvex::tp
+}  // namespace kolvex::sim

@@ -244,9 +244,9 @@ TEST_F(Differential, TheMapSeesTheRecordsAndTasksTheInstrumentHolds) {
     FileGenerator generator(seed + 2000);
     write_file(kTurnpointFileName, generator.file());
     load_turnpoints();
-    std::vector<sim::MapPoint> points;
-    std::vector<sim::MapTask> tasks;
-    ASSERT_TRUE(sim::read_instrument_points(kTurnpointFileName, points, tasks));
+    std::vector<emulator::MapPoint> points;
+    std::vector<emulator::MapTask> tasks;
+    ASSERT_TRUE(emulator::read_instrument_points(kTurnpointFileName, points, tasks));
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::vector<int> record_of_point;
     for (int index = 0; index < navigator.record_count && index < kStoreCapacity; ++index) {
@@ -261,7 +261,7 @@ TEST_F(Differential, TheMapSeesTheRecordsAndTasksTheInstrumentHolds) {
       ASSERT_EQ(points[p].lat, read_latitude_minutes(stored.latitude) / 60.0);
       ASSERT_EQ(points[p].lon, read_longitude_minutes(stored.longitude) / 60.0);
     }
-    for (const sim::MapTask& task : tasks) {
+    for (const emulator::MapTask& task : tasks) {
       const int letter = task.letter - 'A';
       for (std::size_t n = 0; n < task.points.size(); ++n) {
         const TaskLookup found =

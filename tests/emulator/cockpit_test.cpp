@@ -10,7 +10,7 @@
 #include "tools/emulator/cockpit.h"
 #include "tools/emulator/igc.h"
 #include "tools/emulator/render.h"
-#include "tools/emulator/simulator.h"
+#include "tools/emulator/scenario_player.h"
 #include "tools/emulator/terminal_face.h"
 
 namespace kolvex::testing {
@@ -37,8 +37,8 @@ TEST(IgcRecords, FixesAreReadFromBRecordsOnly) {
       {"B6008373632997S14600455EA0017400180", false, 0, 0, 0, 0},  // hour 60
   };
   for (const Case& c : cases) {
-    sim::IgcFix fix{};
-    ASSERT_EQ(sim::parse_b_record(c.line, fix), c.good) << c.line;
+    emulator::IgcFix fix{};
+    ASSERT_EQ(emulator::parse_b_record(c.line, fix), c.good) << c.line;
     if (c.good) {
       EXPECT_DOUBLE_EQ(fix.seconds, c.seconds) << c.line;
       EXPECT_NEAR(fix.lat_deg, c.lat, 1e-9) << c.line;
@@ -54,20 +54,21 @@ TEST(IgcRecords, PositionsBetweenFixesAreInterpolatedAndMidnightIsPassed) {
       "B2359500000000N00000000EA0000000100\n"
       "B2359550000000N00001000EA0000000200\n"
       "B0000050001000N00001000EA0000000400\n");
-  std::vector<sim::IgcFix> fixes;
+  std::vector<emulator::IgcFix> fixes;
   std::string error;
-  ASSERT_TRUE(sim::read_igc(log, fixes, error)) << error;
+  ASSERT_TRUE(emulator::read_igc(log, fixes, error)) << error;
   ASSERT_EQ(fixes.size(), 3u);
   EXPECT_DOUBLE_EQ(fixes[2].seconds, 86400 + 5);
-  const sim::IgcFix middle = sim::fix_at(fixes, 86400);  // half way from 23:59:55 to 00:00:05
+  const emulator::IgcFix middle =
+      emulator::fix_at(fixes, 86400);  // half way from 23:59:55 to 00:00:05
   EXPECT_NEAR(middle.lat_deg, 0.5 / 60, 1e-12);
   EXPECT_NEAR(middle.lon_deg, 1.0 / 60, 1e-12);
   EXPECT_NEAR(middle.gps_altitude_m, 300, 1e-9);
-  EXPECT_DOUBLE_EQ(sim::fix_at(fixes, 0).lat_deg, 0);             // before the log: its start
-  EXPECT_NEAR(sim::fix_at(fixes, 1e6).lat_deg, 1.0 / 60, 1e-12);  // after it: its end
+  EXPECT_DOUBLE_EQ(emulator::fix_at(fixes, 0).lat_deg, 0);             // before the log: its start
+  EXPECT_NEAR(emulator::fix_at(fixes, 1e6).lat_deg, 1.0 / 60, 1e-12);  // after it: its end
 
   std::istringstream empty("AXXX\nHFDTE271209\n");
-  EXPECT_FALSE(sim::read_igc(empty, fixes, error));
+  EXPECT_FALSE(emulator::read_igc(empty, fixes, error));
 }
 
 class CockpitTest : public InstrumentTest {
@@ -86,9 +87,9 @@ class CockpitTest : public InstrumentTest {
 
   std::string printed;
   std::string error;
-  sim::Simulator simulator{host, 100};
-  sim::Cockpit cockpit{host, simulator, 100, sim::CockpitOptions{},
-                       [this](std::string_view text) { printed += text; }};
+  emulator::ScenarioPlayer player{host, 100};
+  emulator::Cockpit cockpit{host, player, 100, emulator::CockpitOptions{},
+                            [this](std::string_view text) { printed += text; }};
 };
 
 TEST_F(CockpitTest, FlyMovesTheAircraftAtItsGroundSpeedAndTheInstrumentFollows) {
@@ -102,7 +103,7 @@ TEST_F(CockpitTest, FlyMovesTheAircraftAtItsGroundSpeedAndTheInstrumentFollows) 
   EXPECT_EQ(host.frame_of(kSteerIcon), 5);
 
   const std::int64_t before = cockpit.clock_ms();
-  const double km = sim::flat_earth_km(51.975, 10.015, 52.0, 10.0);
+  const double km = emulator::flat_earth_km(51.975, 10.015, 52.0, 10.0);
   ASSERT_TRUE(run("fly 52.0 10.0 90")) << error;
   EXPECT_NEAR(cockpit.latitude(), 52.0, 1e-9);
   EXPECT_NEAR(cockpit.longitude(), 10.0, 1e-9);
@@ -110,7 +111,7 @@ TEST_F(CockpitTest, FlyMovesTheAircraftAtItsGroundSpeedAndTheInstrumentFollows) 
   EXPECT_EQ(host.text(kFirstLine), "Arrival!");
   char track[8];
   std::snprintf(track, sizeof track, "%03.0f",
-                sim::flat_earth_direction(51.975, 10.015, 52.0, 10.0));
+                emulator::flat_earth_direction(51.975, 10.015, 52.0, 10.0));
   EXPECT_EQ(host.text(kRightReadout), track);
   ASSERT_TRUE(run("press up"));  // ground speed on the left readout
   ASSERT_TRUE(run("frame"));
@@ -159,8 +160,8 @@ TEST_F(CockpitTest, AReplayFarFromEveryPointSaysHowFarTheNearestWas) {
   write_file("near.igc",
              "B1200005154000N01000000EA0000000300\n"
              "B1201005155000N01000000EA0000000600\n");
-  sim::Cockpit near_cockpit{host, simulator, 100, sim::CockpitOptions{},
-                            [this](std::string_view text) { printed += text; }};
+  emulator::Cockpit near_cockpit{host, player, 100, emulator::CockpitOptions{},
+                                 [this](std::string_view text) { printed += text; }};
   ASSERT_TRUE(near_cockpit.run_line("replay near.igc", error)) << error;
   ASSERT_TRUE(near_cockpit.run_line("summary", error)) << error;
   EXPECT_EQ(printed.find("No point"), std::string::npos) << printed;
@@ -211,12 +212,12 @@ TEST_F(CockpitTest, ReplayFollowsTheLogAndContinuesWhereItStopped) {
 }
 
 TEST_F(CockpitTest, TheFaceInCharactersShowsLinesReadoutsAndSteeringBar) {
-  EXPECT_EQ(sim::steering_row(0), "          ");
-  EXPECT_EQ(sim::steering_row(1), "<<<<||    ");
-  EXPECT_EQ(sim::steering_row(4), "   <||    ");
-  EXPECT_EQ(sim::steering_row(5), "    ||    ");
-  EXPECT_EQ(sim::steering_row(7), "    ||>>  ");
-  EXPECT_EQ(sim::steering_row(9), "    ||>>>>");
+  EXPECT_EQ(emulator::steering_row(0), "          ");
+  EXPECT_EQ(emulator::steering_row(1), "<<<<||    ");
+  EXPECT_EQ(emulator::steering_row(4), "   <||    ");
+  EXPECT_EQ(emulator::steering_row(5), "    ||    ");
+  EXPECT_EQ(emulator::steering_row(7), "    ||>>  ");
+  EXPECT_EQ(emulator::steering_row(9), "    ||>>>>");
 
   switch_on_at(51.95, 10.0);
   ASSERT_TRUE(run("fly 51.96 10.0 100")) << error;
@@ -230,7 +231,7 @@ TEST_F(CockpitTest, TheFaceInCharactersShowsLinesReadoutsAndSteeringBar) {
 
 #if defined(KOLVEX_BITMAP_DIR) && !defined(_WIN32)
 TEST_F(CockpitTest, ThePictureCompositesFaceIconsAndCentredTexts) {
-  if (sim::default_font_path().empty()) {
+  if (emulator::default_font_path().empty()) {
     GTEST_SKIP() << "no Terminus console font installed";
   }
   emulator::BmpFolderBitmaps bitmaps(KOLVEX_BITMAP_DIR);
@@ -238,7 +239,7 @@ TEST_F(CockpitTest, ThePictureCompositesFaceIconsAndCentredTexts) {
   host.install(0);  // again, now that the bitmaps can be measured
   switch_on_at(51.95, 10.0);
 
-  sim::FaceRenderer renderer(KOLVEX_BITMAP_DIR, sim::default_font_path());
+  emulator::FaceRenderer renderer(KOLVEX_BITMAP_DIR, emulator::default_font_path());
   std::vector<std::uint8_t> rgba;
   int width = 0;
   int height = 0;
@@ -273,8 +274,9 @@ TEST_F(CockpitTest, ThePictureCompositesFaceIconsAndCentredTexts) {
   EXPECT_NEAR(left_ink - 39, 39 + 240 - 1 - right_ink, 16);
   // Icons at the frame their callbacks returned: the satellites (frame 1) differ from the
   // empty frame 0 somewhere in their box.
-  sim::PaletteBitmap empty;
-  ASSERT_TRUE(sim::read_palette_bmp(std::string(KOLVEX_BITMAP_DIR) + "/24576.bmp", empty, error));
+  emulator::PaletteBitmap empty;
+  ASSERT_TRUE(
+      emulator::read_palette_bmp(std::string(KOLVEX_BITMAP_DIR) + "/24576.bmp", empty, error));
   bool differs = false;
   for (int y = 0; y < empty.height; ++y) {
     for (int x = 0; x < empty.width; ++x) {
@@ -283,9 +285,9 @@ TEST_F(CockpitTest, ThePictureCompositesFaceIconsAndCentredTexts) {
   }
   EXPECT_TRUE(differs);
 
-  sim::CockpitOptions options;
+  emulator::CockpitOptions options;
   options.bitmap_folder = KOLVEX_BITMAP_DIR;
-  sim::Cockpit pictured(host, simulator, 100, options, [](std::string_view) {});
+  emulator::Cockpit pictured(host, player, 100, options, [](std::string_view) {});
   // A picture goes only into a folder that is there.
   EXPECT_FALSE(pictured.run_line("render out/face.png", error));
   EXPECT_FALSE(std::filesystem::exists("out"));

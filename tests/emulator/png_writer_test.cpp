@@ -9,7 +9,7 @@
 #if !defined(_WIN32)
 #include <png.h>
 
-namespace kolvex::sim {
+namespace kolvex::emulator {
 namespace {
 
 TEST(EncodePng, ReadsBackPixelForPixel) {
@@ -38,5 +38,5 @@ TEST(EncodePng, ReadsBackPixelForPixel) {
 }
 
 }  // namespace
-}  // namespace kolvex::sim
+}  // namespace kolvex::emulator
 #endif

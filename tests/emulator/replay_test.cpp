@@ -7,7 +7,7 @@
 
 #include "tests/support/instrument.h"
 #include "tools/emulator/cockpit.h"
-#include "tools/emulator/simulator.h"
+#include "tools/emulator/scenario_player.h"
 
 namespace kolvex::testing {
 namespace {
@@ -94,9 +94,9 @@ class BenallaReplay : public InstrumentTest {
         continue;
       }
       replay_until(b.seconds);
-      const double km = sim::flat_earth_km(a.lat, a.lon, b.lat, b.lon);
+      const double km = emulator::flat_earth_km(a.lat, a.lon, b.lat, b.lon);
       const double kmh = km / (b.seconds - a.seconds) * 3600.0;
-      const double track = sim::flat_earth_direction(a.lat, a.lon, b.lat, b.lon);
+      const double track = emulator::flat_earth_direction(a.lat, a.lon, b.lat, b.lon);
       const std::string when = "at " + log_time(b.seconds);
       ASSERT_EQ(host.frame_of(kLabelIcon), 2) << when;  // V: the ground speed
       EXPECT_NEAR(std::stod(host.text(kLeftReadout)), kmh, 1.5) << when;
@@ -115,8 +115,9 @@ class BenallaReplay : public InstrumentTest {
 
   const std::string log = shared_data("benalla-deniliquin.igc").string();
   const std::vector<LogFix> fixes = log_fixes(log);
-  sim::Simulator simulator{host, kFrameMs};
-  sim::Cockpit cockpit{host, simulator, kFrameMs, sim::CockpitOptions{}, [](std::string_view) {}};
+  emulator::ScenarioPlayer player{host, kFrameMs};
+  emulator::Cockpit cockpit{host, player, kFrameMs, emulator::CockpitOptions{},
+                            [](std::string_view) {}};
 };
 
 TEST_F(BenallaReplay, TaskFlownToTheTurnAndBackShowsProximityOnTimeAndTheLoggedMotion) {

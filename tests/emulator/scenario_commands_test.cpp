@@ -7,7 +7,7 @@
 
 #include "core/navigator_state.h"
 #include "tests/support/instrument.h"
-#include "tools/emulator/simulator.h"
+#include "tools/emulator/scenario_player.h"
 
 namespace kolvex {
 namespace {
@@ -17,7 +17,7 @@ class ScenarioCommands : public testing::InstrumentTest {
   bool run(std::string_view line) {
     out.clear();
     error.clear();
-    return simulator.run_line(line, out, error);
+    return player.run_line(line, out, error);
   }
   int updates() const {
     int count = 0;
@@ -27,7 +27,7 @@ class ScenarioCommands : public testing::InstrumentTest {
     return count;
   }
 
-  sim::Simulator simulator{host, sim::Simulator::kDefaultFrameMs};
+  emulator::ScenarioPlayer player{host, emulator::ScenarioPlayer::kDefaultFrameMs};
   std::string out;
   std::string error;
 };
@@ -163,12 +163,12 @@ TEST_F(ScenarioCommands, ShowAndFilesPrintOneLineEach) {
 }
 
 TEST(ScenarioEscape, QuotedTextsShowEveryByte) {
-  EXPECT_EQ(sim::escape("Home Base   "), "Home Base   ");
-  EXPECT_EQ(sim::escape("say \"hi\" \\ there"), "say \\\"hi\\\" \\\\ there");
-  EXPECT_EQ(sim::escape("1\r\n2\n"), "1\\r\\n2\\n");
-  EXPECT_EQ(sim::escape(std::string_view("\x00\x01\x1f\x7f\x80\xd6\xff", 7)),
+  EXPECT_EQ(emulator::escape("Home Base   "), "Home Base   ");
+  EXPECT_EQ(emulator::escape("say \"hi\" \\ there"), "say \\\"hi\\\" \\\\ there");
+  EXPECT_EQ(emulator::escape("1\r\n2\n"), "1\\r\\n2\\n");
+  EXPECT_EQ(emulator::escape(std::string_view("\x00\x01\x1f\x7f\x80\xd6\xff", 7)),
             "\\x00\\x01\\x1f\\x7f\\x80\\xd6\\xff");
-  EXPECT_EQ(sim::escape(" ~"), " ~");
+  EXPECT_EQ(emulator::escape(" ~"), " ~");
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ void InstrumentTest::SetUp() {
   std::filesystem::create_directories(folder);
   std::filesystem::current_path(folder);
   reset_instrument();
-  sim::set_turnpoint_reader(sim::read_instrument_points);
+  emulator::set_turnpoint_reader(emulator::read_instrument_points);
   host.attach(&Linkage, &ImportTable, kolvex_set_clock_ms);
   host.open();
 }

@@ -92,9 +92,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: window_check FACE.bmp PICTURE.ppm [TEXT ...]\n");
     return 2;
   }
-  kolvex::sim::PaletteBitmap face;
+  kolvex::emulator::PaletteBitmap face;
   std::string error;
-  if (!kolvex::sim::read_palette_bmp(argv[1], face, error)) {
+  if (!kolvex::emulator::read_palette_bmp(argv[1], face, error)) {
     std::fprintf(stderr, "window_check: %s\n", error.c_str());
     return 2;
   }

@@ -11,10 +11,10 @@
 #include "core/flat_earth.h"
 #include "core/units.h"
 #include "tools/emulator/flight_map.h"
-#include "tools/emulator/simulator.h"
+#include "tools/emulator/scenario_player.h"
 #include "tools/emulator/terminal_face.h"
 
-namespace kolvex::sim {
+namespace kolvex::emulator {
 namespace {
 
 std::string trimmed(std::string text) {
@@ -108,10 +108,10 @@ double flat_earth_direction(double lat_a, double lon_a, double lat_b, double lon
   return flat_earth({lat_a * 60.0, lon_a * 60.0}, {lat_b * 60.0, lon_b * 60.0}).bearing_deg;
 }
 
-Cockpit::Cockpit(emulator::PanelHost& host, Simulator& simulator, int frame_ms,
+Cockpit::Cockpit(emulator::PanelHost& host, ScenarioPlayer& player, int frame_ms,
                  CockpitOptions options, Printer print)
     : host_(host),
-      simulator_(simulator),
+      player_(player),
       frame_ms_(frame_ms),
       options_(std::move(options)),
       print_(std::move(print)) {
@@ -270,7 +270,7 @@ bool Cockpit::watch(std::string& error) {
 
 bool Cockpit::step(std::int64_t ms, std::string& error) {
   std::string out;
-  if (!simulator_.run_line("wait " + std::to_string(ms), out, error)) {
+  if (!player_.run_line("wait " + std::to_string(ms), out, error)) {
     return false;
   }
   clock_ms_ += ms;
@@ -655,7 +655,7 @@ bool Cockpit::run_line(std::string_view line, std::string& error) {
     const std::string_view token = tokens[1];
     const auto [stop, status] = std::from_chars(token.data(), token.data() + token.size(), ms);
     if (status != std::errc() || stop != token.data() + token.size() || ms < 0 || ms > 0x7fffffff) {
-      return simulator_.run_line(content, ignored, error);
+      return player_.run_line(content, ignored, error);
     }
     restart_pacing(options_.speedup);
     while (ms > 0) {
@@ -668,7 +668,7 @@ bool Cockpit::run_line(std::string_view line, std::string& error) {
     return true;
   }
   std::string out;
-  const bool good = simulator_.run_line(line, out, error);
+  const bool good = player_.run_line(line, out, error);
   print_(out);
   if (good && command == "press" && count == 1 && tokens[1] == "go") {
     go_pressed_ = true;
@@ -681,4 +681,4 @@ bool Cockpit::run_line(std::string_view line, std::string& error) {
   return good;
 }
 
-}  // namespace kolvex::sim
+}  // namespace kolvex::emulator

@@ -1,6 +1,6 @@
 // The aircraft side of kolvex-sim: flying straight legs, replaying IGC flight logs, watching
 // the face change, pictures of the face, and a summary of what was flown. Every other scenario
-// command goes on to the Simulator.
+// command goes on to the ScenarioPlayer.
 #pragma once
 
 #include <chrono>
@@ -16,9 +16,9 @@
 #include "tools/emulator/igc.h"
 #include "tools/emulator/panel_host.h"
 #include "tools/emulator/render.h"
-#include "tools/emulator/simulator.h"
+#include "tools/emulator/scenario_player.h"
 
-namespace kolvex::sim {
+namespace kolvex::emulator {
 
 // The instrument's flat-earth distance (km) and direction (degrees) between two points in
 // decimal degrees: the rule the gauge measures with, so that a leg flown at a ground speed shows
@@ -50,7 +50,7 @@ class Cockpit {
  public:
   using Printer = std::function<void(std::string_view)>;
 
-  Cockpit(emulator::PanelHost& host, Simulator& simulator, int frame_ms, CockpitOptions options,
+  Cockpit(emulator::PanelHost& host, ScenarioPlayer& player, int frame_ms, CockpitOptions options,
           Printer print);
 
   // Runs one scenario line: fly, replay, render, say, face and summary here, wait frame by
@@ -139,7 +139,7 @@ class Cockpit {
   void restart_pacing(double speedup);
 
   emulator::PanelHost& host_;
-  Simulator& simulator_;
+  ScenarioPlayer& player_;
   int frame_ms_;
   CockpitOptions options_;
   Printer print_;
@@ -170,4 +170,4 @@ class Cockpit {
   std::int64_t pacing_sim_start_ = 0;
 };
 
-}  // namespace kolvex::sim
+}  // namespace kolvex::emulator

@@ -14,7 +14,7 @@
 
 #include "core/units.h"
 
-namespace kolvex::sim {
+namespace kolvex::emulator {
 namespace {
 
 TurnpointReader turnpoint_reader = nullptr;
@@ -434,4 +434,4 @@ bool draw_flight_map(const FlightMap& map, const std::filesystem::path& png, std
 
 #endif
 
-}  // namespace kolvex::sim
+}  // namespace kolvex::emulator

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace kolvex::sim {
+namespace kolvex::emulator {
 
 struct MapPoint {
   std::string code;  // as in the file, cut to 4 characters
@@ -56,4 +56,4 @@ bool mapping_available();
 // Draws the map into a PNG file; false with the reason in error.
 bool draw_flight_map(const FlightMap& map, const std::filesystem::path& png, std::string& error);
 
-}  // namespace kolvex::sim
+}  // namespace kolvex::emulator

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace kolvex::sim {
+namespace kolvex::emulator {
 namespace {
 
 // The decimal value of count digits at line[at], or -1 when one of them is not a digit.
@@ -132,4 +132,4 @@ IgcFix fix_at(const std::vector<IgcFix>& fixes, double seconds) {
           mix(a.gps_altitude_m, b.gps_altitude_m)};
 }
 
-}  // namespace kolvex::sim
+}  // namespace kolvex::emulator

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kolvex::sim {
+namespace kolvex::emulator {
 
 struct IgcFix {
   double seconds;  // time of day in UTC; a log that passes midnight keeps counting past 86400
@@ -33,4 +33,4 @@ std::string format_time_of_day(double seconds);
 // the first fix it stands at the first, after the last at the last.
 IgcFix fix_at(const std::vector<IgcFix>& fixes, double seconds);
 
-}  // namespace kolvex::sim
+}  // namespace kolvex::emulator

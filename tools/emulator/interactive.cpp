@@ -17,7 +17,7 @@
 #include "tools/emulator/igc.h"
 #include "tools/emulator/terminal_face.h"
 
-namespace kolvex::sim {
+namespace kolvex::emulator {
 
 #if defined(_WIN32)
 
@@ -252,4 +252,4 @@ int run_interactive(Cockpit& cockpit, emulator::PanelHost& host, const std::stri
 
 #endif
 
-}  // namespace kolvex::sim
+}  // namespace kolvex::emulator

@@ -9,7 +9,7 @@
 #include <zlib.h>
 #endif
 
-namespace kolvex::sim {
+namespace kolvex::emulator {
 namespace {
 
 std::uint32_t read_u32(const std::uint8_t* bytes) {
@@ -467,4 +467,4 @@ bool FaceRenderer::render(const emulator::PanelHost& host, const std::filesystem
   return compose(host, rgba, width, height, error) && write_png(png, rgba, width, height, error);
 }
 
-}  // namespace kolvex::sim
+}  // namespace kolvex::emulator

@@ -11,7 +11,7 @@
 
 #include "tools/emulator/panel_host.h"
 
-namespace kolvex::sim {
+namespace kolvex::emulator {
 
 // Whether this build can write pictures (not in the Windows builds).
 bool rendering_available();
@@ -81,4 +81,4 @@ class FaceRenderer {
   std::unique_ptr<BitmapFont> font_;
 };
 
-}  // namespace kolvex::sim
+}  // namespace kolvex::emulator

@@ -1,6 +1,6 @@
 #include "tools/emulator/terminal_face.h"
 
-namespace kolvex::sim {
+namespace kolvex::emulator {
 namespace {
 
 // A text centred in a field of the given width, as the host centres an element's text in its
@@ -90,4 +90,4 @@ std::string face_state(const emulator::PanelHost& host) {
   return state;
 }
 
-}  // namespace kolvex::sim
+}  // namespace kolvex::emulator

@@ -6,7 +6,7 @@
 
 #include "tools/emulator/panel_host.h"
 
-namespace kolvex::sim {
+namespace kolvex::emulator {
 
 using emulator::FaceChild;
 using enum face::Child;
@@ -21,4 +21,4 @@ std::string terminal_face(const emulator::PanelHost& host);
 // Everything the face shows, in one text: equal when and only when the face looks the same.
 std::string face_state(const emulator::PanelHost& host);
 
-}  // namespace kolvex::sim
+}  // namespace kolvex::emulator

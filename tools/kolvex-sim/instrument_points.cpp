@@ -10,7 +10,7 @@
 #include "database/turnpoint_store.h"
 #include "selection/pick_lists.h"
 
-namespace kolvex::sim {
+namespace kolvex::emulator {
 namespace {
 
 std::string trimmed(std::string_view text) {
@@ -81,4 +81,4 @@ bool read_instrument_points(const std::filesystem::path& file, std::vector<MapPo
   return true;
 }
 
-}  // namespace kolvex::sim
+}  // namespace kolvex::emulator

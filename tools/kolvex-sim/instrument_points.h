@@ -10,9 +10,9 @@
 
 #include "tools/emulator/flight_map.h"
 
-namespace kolvex::sim {
+namespace kolvex::emulator {
 
 bool read_instrument_points(const std::filesystem::path& file, std::vector<MapPoint>& points,
                             std::vector<MapTask>& tasks);
 
-}  // namespace kolvex::sim
+}  // namespace kolvex::emulator

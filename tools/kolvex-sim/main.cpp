@@ -14,7 +14,7 @@
 #include "tools/emulator/flight_map.h"
 #include "tools/emulator/interactive.h"
 #include "tools/emulator/panel_host.h"
-#include "tools/emulator/simulator.h"
+#include "tools/emulator/scenario_player.h"
 #include "tools/kolvex-sim/instrument_points.h"
 #include "tools/kolvex-sim/platform.h"
 #include "tools/kolvex-sim/switch_on_warning.h"
@@ -34,7 +34,7 @@ constexpr int kReplayFrameMs = 1000;
 int fail(const std::string& message) {
 #if defined(_WIN32)
   if (problems_in_a_box) {
-    kolvex::sim::show_problem(message);
+    kolvex::emulator::show_problem(message);
     return kBadInput;
   }
 #endif
@@ -175,13 +175,13 @@ void print(const std::string& text) {
 
 int main(int argc, char** argv) {
   using namespace kolvex;
-  sim::use_binary_stdout();
-  sim::set_turnpoint_reader(sim::read_instrument_points);
+  emulator::use_binary_stdout();
+  emulator::set_turnpoint_reader(emulator::read_instrument_points);
 
   std::filesystem::path module_path;
   int frame_ms = 0;
   std::string scenario_path;
-  sim::CockpitOptions cockpit_options;
+  emulator::CockpitOptions cockpit_options;
   bool interactive = false;
   bool hostile_fpu = false;
   std::string replay_path;
@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
 #if defined(_WIN32)
   bool window = false;
   bool window_only_option = false;
-  sim::WindowRun window_run;
+  emulator::WindowRun window_run;
 #endif
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
@@ -310,14 +310,15 @@ int main(int argc, char** argv) {
   if (frame_ms == 0) {
     // A whole log takes hours: a frame every second is enough for an instrument that
     // computes every two seconds, and keeps the replay short.
-    frame_ms = !replay_path.empty() && !interactive && !windowed ? kReplayFrameMs
-                                                                 : sim::Simulator::kDefaultFrameMs;
+    frame_ms = !replay_path.empty() && !interactive && !windowed
+                   ? kReplayFrameMs
+                   : emulator::ScenarioPlayer::kDefaultFrameMs;
   }
   std::string error;
-  if (!map_path.empty() && !sim::mapping_available()) {
+  if (!map_path.empty() && !emulator::mapping_available()) {
     return fail("this build cannot draw maps: " + map_path.string());
   }
-  cockpit_options.redraw = cockpit_options.watch && !interactive && sim::stdout_is_terminal();
+  cockpit_options.redraw = cockpit_options.watch && !interactive && emulator::stdout_is_terminal();
   std::ifstream scenario;
   if (!scenario_path.empty()) {
     scenario.open(scenario_path, std::ios::binary);
@@ -333,9 +334,9 @@ int main(int argc, char** argv) {
   }
 
   if (module_path.empty()) {
-    module_path = sim::default_module_path();
+    module_path = emulator::default_module_path();
   }
-  std::unique_ptr<sim::LoadedModule> module = sim::load_module(module_path, error);
+  std::unique_ptr<emulator::LoadedModule> module = emulator::load_module(module_path, error);
   if (!module) {
     return fail("cannot load module " + module_path.string() + ": " + error);
   }
@@ -356,7 +357,7 @@ int main(int argc, char** argv) {
   const std::unique_ptr<emulator::BitmapSource> bitmaps = module->bitmaps();
 #if defined(_WIN32)
   // Pictures are drawn as the window draws the face, from the module's own resources.
-  cockpit_options.compose = sim::face_composer(*module);
+  cockpit_options.compose = emulator::face_composer(*module);
 #endif
   {
     emulator::PanelHost host;
@@ -375,7 +376,7 @@ int main(int argc, char** argv) {
     };
     host.set_bitmap_source(bitmaps.get());
     // Each switch-on the companion file reports warns of a missing or faulty KOL-VEX.dat.
-    sim::SwitchOnWatch switch_on([](const std::string& warning) {
+    emulator::SwitchOnWatch switch_on([](const std::string& warning) {
       std::fflush(stdout);
       std::fputs(warning.c_str(), stderr);
       std::fflush(stderr);
@@ -385,11 +386,11 @@ int main(int argc, char** argv) {
     host.install(0);
     host.initialize();
 
-    sim::Simulator simulator(host, frame_ms);
+    emulator::ScenarioPlayer player(host, frame_ms);
     std::error_code ignored;
     cockpit_options.bitmap_folder =
         std::filesystem::absolute(module_path, ignored).parent_path() / "kolvex-bitmaps";
-    sim::Cockpit cockpit(host, simulator, frame_ms, cockpit_options, [](std::string_view text) {
+    emulator::Cockpit cockpit(host, player, frame_ms, cockpit_options, [](std::string_view text) {
       print(std::string(text));
       if (!text.empty()) {
         std::fflush(stdout);
@@ -400,7 +401,7 @@ int main(int argc, char** argv) {
       window_run.scenario_path = scenario_path;
       window_run.replay_path = replay_path;
       window_run.frame_ms = frame_ms;
-      const int status = sim::run_window(*module, host, cockpit, window_run);
+      const int status = emulator::run_window(*module, host, cockpit, window_run);
       host.kill();
       return module_behaved() ? status : kProblem;
     }
@@ -409,7 +410,7 @@ int main(int argc, char** argv) {
     int line_number = 0;
     while (scenario.is_open() && std::getline(scenario, line)) {
       ++line_number;
-      const std::vector<std::string_view> words = sim::split(line);
+      const std::vector<std::string_view> words = emulator::split(line);
       if (words.size() == 2 && words[0] == "units") {
         warn_of_units(scenario_path, line_number, words[1]);
       }
@@ -441,7 +442,7 @@ int main(int argc, char** argv) {
     }
     if (interactive) {
       const int status =
-          sim::run_interactive(cockpit, host, replay_path, cockpit_options.speedup, frame_ms);
+          emulator::run_interactive(cockpit, host, replay_path, cockpit_options.speedup, frame_ms);
       if (status != 0) {
         return status;
       }

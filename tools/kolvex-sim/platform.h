@@ -8,7 +8,7 @@
 
 #include "tools/emulator/panel_host.h"
 
-namespace kolvex::sim {
+namespace kolvex::emulator {
 
 class LoadedModule {
  public:
@@ -33,4 +33,4 @@ void use_binary_stdout();
 // Whether standard output is a terminal that understands cursor movement.
 bool stdout_is_terminal();
 
-}  // namespace kolvex::sim
+}  // namespace kolvex::emulator

@@ -5,7 +5,7 @@
 
 #include "tools/kolvex-sim/platform.h"
 
-namespace kolvex::sim {
+namespace kolvex::emulator {
 namespace {
 
 class SharedLibrary : public LoadedModule {
@@ -54,4 +54,4 @@ bool stdout_is_terminal() {
   return isatty(STDOUT_FILENO) == 1;
 }
 
-}  // namespace kolvex::sim
+}  // namespace kolvex::emulator

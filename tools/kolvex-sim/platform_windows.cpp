@@ -6,7 +6,7 @@
 
 #include "tools/kolvex-sim/platform.h"
 
-namespace kolvex::sim {
+namespace kolvex::emulator {
 namespace {
 
 // The bitmaps the simulator draws come from the module's BITMAP resources.
@@ -87,4 +87,4 @@ bool stdout_is_terminal() {
          SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
 }
 
-}  // namespace kolvex::sim
+}  // namespace kolvex::emulator

@@ -8,7 +8,7 @@
 #include "navigation/companion_files.h"
 #include "tools/kolvex-tp/check.h"
 
-namespace kolvex::sim {
+namespace kolvex::emulator {
 namespace {
 
 constexpr std::size_t kErrorsShown = 5;
@@ -64,4 +64,4 @@ void SwitchOnWatch::after_frame() {
   }
 }
 
-}  // namespace kolvex::sim
+}  // namespace kolvex::emulator

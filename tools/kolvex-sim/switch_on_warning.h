@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-namespace kolvex::sim {
+namespace kolvex::emulator {
 
 // The warning for the file at `path` ("" when it loads as written), ending in a line end.
 std::string switch_on_warning(const std::string& path);
@@ -27,4 +27,4 @@ class SwitchOnWatch {
   bool on_ = false;
 };
 
-}  // namespace kolvex::sim
+}  // namespace kolvex::emulator

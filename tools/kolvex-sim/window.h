@@ -10,7 +10,7 @@
 #include "tools/emulator/panel_host.h"
 #include "tools/kolvex-sim/platform.h"
 
-namespace kolvex::sim {
+namespace kolvex::emulator {
 
 struct WindowRun {
   std::string scenario_path;  // played first when given
@@ -36,4 +36,4 @@ decltype(CockpitOptions::compose) face_composer(LoadedModule& module);
 // may have started the program without a console to read).
 void show_problem(const std::string& message);
 
-}  // namespace kolvex::sim
+}  // namespace kolvex::emulator

@@ -16,11 +16,11 @@
 #include "tools/emulator/flight_map.h"
 #include "tools/emulator/igc.h"
 #include "tools/emulator/render.h"
-#include "tools/emulator/simulator.h"
+#include "tools/emulator/scenario_player.h"
 #include "tools/kolvex-sim/switch_on_warning.h"
 #include "tools/kolvex-sim/window.h"
 
-namespace kolvex::sim {
+namespace kolvex::emulator {
 namespace {
 
 // What shows where the face leaves its pure black undrawn; pictures make it transparent.
@@ -818,4 +818,4 @@ void show_problem(const std::string& message) {
   MessageBoxA(nullptr, message.c_str(), "KOL-VEX", MB_OK | MB_ICONERROR);
 }
 
-}  // namespace kolvex::sim
+}  // namespace kolvex::emulator

@@ -4,7 +4,7 @@
 
 namespace kolvex::tp::testing {
 
-using sim::switch_on_warning;
+using emulator::switch_on_warning;
 namespace {
 
 TEST(SwitchOnWarning, SaysWhenTheFileIsMissingOrHasErrors) {

@@ -1,4 +1,4 @@
-#include "tools/emulator/simulator.h"
+#include "tools/emulator/scenario_player.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-namespace kolvex::sim {
+namespace kolvex::emulator {
 namespace {
 
 bool parse_integer(std::string_view token, std::int64_t& value) {
@@ -98,7 +98,7 @@ std::string escape(std::string_view bytes) {
   return out;
 }
 
-std::string Simulator::show() const {
+std::string ScenarioPlayer::show() const {
   std::string line;
   for (std::size_t i = 0; i < face::kChildCount; ++i) {
     if (i > 0) {
@@ -116,18 +116,18 @@ std::string Simulator::show() const {
   return line + "\n";
 }
 
-std::string Simulator::files() {
+std::string ScenarioPlayer::files() {
   return file_line("KOLVEX.MAX") + file_line("KOLVEX.TGT");
 }
 
-void Simulator::advance(std::int64_t milliseconds) {
+void ScenarioPlayer::advance(std::int64_t milliseconds) {
   clock_ms_ += milliseconds;
   // The module's clock is a 32-bit count that wraps.
   host_.set_clock(static_cast<std::int32_t>(static_cast<std::uint32_t>(clock_ms_)));
 }
 
 // One scenario line's words, and the error of a line that does not parse.
-struct Simulator::Line {
+struct ScenarioPlayer::Line {
   std::string_view command;
   std::vector<std::string_view> words;  // the arguments
   std::string& out;
@@ -161,7 +161,7 @@ struct Simulator::Line {
   }
 };
 
-bool Simulator::set_position(const Line& line) {
+bool ScenarioPlayer::set_position(const Line& line) {
   double values[2] = {};
   if (line.words.size() != 2) {
     return line.wrong_count("LAT LON");
@@ -174,7 +174,7 @@ bool Simulator::set_position(const Line& line) {
   return true;
 }
 
-bool Simulator::set_altitude_or_units(const Line& line) {
+bool ScenarioPlayer::set_altitude_or_units(const Line& line) {
   const bool units = line.command == "units";
   double value = 0;
   if (line.words.size() != 1) {
@@ -187,7 +187,7 @@ bool Simulator::set_altitude_or_units(const Line& line) {
   return true;
 }
 
-bool Simulator::set_wind(const Line& line) {
+bool ScenarioPlayer::set_wind(const Line& line) {
   double values[2] = {};
   if (line.words.size() != 2) {
     return line.wrong_count("KNOTS DEGREES");
@@ -200,7 +200,7 @@ bool Simulator::set_wind(const Line& line) {
   return true;
 }
 
-bool Simulator::set_variable(const Line& line) {
+bool ScenarioPlayer::set_variable(const Line& line) {
   std::int32_t id = 0;
   double value = 0;
   if (line.words.size() != 2) {
@@ -216,7 +216,7 @@ bool Simulator::set_variable(const Line& line) {
   return true;
 }
 
-bool Simulator::press(const Line& line) {
+bool ScenarioPlayer::press(const Line& line) {
   emulator::Button button{};
   if (line.words.size() != 1) {
     return line.wrong_count("one of on, go, left, right, up, down");
@@ -228,7 +228,7 @@ bool Simulator::press(const Line& line) {
   return true;
 }
 
-bool Simulator::click(const Line& line) {
+bool ScenarioPlayer::click(const Line& line) {
   std::int32_t x = 0;
   std::int32_t y = 0;
   if (line.words.size() != 2) {
@@ -242,7 +242,7 @@ bool Simulator::click(const Line& line) {
   return true;
 }
 
-bool Simulator::frames(const Line& line) {
+bool ScenarioPlayer::frames(const Line& line) {
   std::int64_t count = 1;
   if (line.words.size() > 1) {
     return line.wrong_count("at most a frame count");
@@ -256,7 +256,7 @@ bool Simulator::frames(const Line& line) {
   return true;
 }
 
-bool Simulator::pass_time(const Line& line) {
+bool ScenarioPlayer::pass_time(const Line& line) {
   std::int64_t milliseconds = 0;
   if (line.words.size() != 1) {
     return line.wrong_count("MS");
@@ -277,7 +277,7 @@ bool Simulator::pass_time(const Line& line) {
   return true;
 }
 
-bool Simulator::report(const Line& line) {
+bool ScenarioPlayer::report(const Line& line) {
   if (!line.words.empty()) {
     return line.wrong_count("no arguments");
   }
@@ -291,7 +291,7 @@ bool Simulator::report(const Line& line) {
   return true;
 }
 
-bool Simulator::run_line(std::string_view text, std::string& out, std::string& error) {
+bool ScenarioPlayer::run_line(std::string_view text, std::string& out, std::string& error) {
   if (!text.empty() && text.back() == '\r') {
     text.remove_suffix(1);
   }
@@ -300,21 +300,21 @@ bool Simulator::run_line(std::string_view text, std::string& out, std::string& e
     return true;
   }
   const Line line{tokens[0], {tokens.begin() + 1, tokens.end()}, out, error};
-  using Handler = bool (Simulator::*)(const Line&);
+  using Handler = bool (ScenarioPlayer::*)(const Line&);
   static constexpr std::pair<std::string_view, Handler> kCommands[] = {
-      {"position", &Simulator::set_position},
-      {"altitude", &Simulator::set_altitude_or_units},
-      {"units", &Simulator::set_altitude_or_units},
-      {"wind", &Simulator::set_wind},
-      {"var", &Simulator::set_variable},
-      {"press", &Simulator::press},
-      {"click", &Simulator::click},
-      {"frame", &Simulator::frames},
-      {"advance", &Simulator::pass_time},
-      {"wait", &Simulator::pass_time},
-      {"generate", &Simulator::report},
-      {"show", &Simulator::report},
-      {"files", &Simulator::report},
+      {"position", &ScenarioPlayer::set_position},
+      {"altitude", &ScenarioPlayer::set_altitude_or_units},
+      {"units", &ScenarioPlayer::set_altitude_or_units},
+      {"wind", &ScenarioPlayer::set_wind},
+      {"var", &ScenarioPlayer::set_variable},
+      {"press", &ScenarioPlayer::press},
+      {"click", &ScenarioPlayer::click},
+      {"frame", &ScenarioPlayer::frames},
+      {"advance", &ScenarioPlayer::pass_time},
+      {"wait", &ScenarioPlayer::pass_time},
+      {"generate", &ScenarioPlayer::report},
+      {"show", &ScenarioPlayer::report},
+      {"files", &ScenarioPlayer::report},
   };
   for (const auto& [name, handler] : kCommands) {
     if (line.command == name) {
@@ -325,4 +325,4 @@ bool Simulator::run_line(std::string_view text, std::string& out, std::string& e
   return false;
 }
 
-}  // namespace kolvex::sim
+}  // namespace kolvex::emulator

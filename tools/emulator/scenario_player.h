@@ -9,7 +9,7 @@
 
 #include "tools/emulator/panel_host.h"
 
-namespace kolvex::sim {
+namespace kolvex::emulator {
 
 // A text as the output shows it between quotes: printable ASCII as is, except " and \, which
 // are escaped, and every other byte as \n, \r or \xHH.
@@ -20,11 +20,11 @@ std::vector<std::string_view> split(std::string_view line);
 // A scenario number: the whole token a finite decimal number, read without locale.
 bool parse_number(std::string_view token, double& value);
 
-class Simulator {
+class ScenarioPlayer {
  public:
   static constexpr int kDefaultFrameMs = 55;
 
-  Simulator(emulator::PanelHost& host, int frame_ms) : host_(host), frame_ms_(frame_ms) {}
+  ScenarioPlayer(emulator::PanelHost& host, int frame_ms) : host_(host), frame_ms_(frame_ms) {}
 
   // Runs one scenario line and appends what it prints to out. Blank lines and lines starting
   // with # do nothing. Returns false, with the reason in error, for a line that is not a
@@ -54,4 +54,4 @@ class Simulator {
   std::int64_t clock_ms_ = 0;
 };
 
-}  // namespace kolvex::sim
+}  // namespace kolvex::emulator

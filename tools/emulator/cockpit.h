@@ -124,6 +124,10 @@ class Cockpit {
     double km = 0;                   // flown along the log with frames running
   };
 
+  bool fly_command(const std::vector<std::string_view>& tokens, std::string& error);
+  bool wait_command(std::string_view line, std::string_view token, std::string& error);
+  bool player_command(std::string_view line, const std::vector<std::string_view>& tokens,
+                      std::string& error);
   bool replay(const std::vector<std::string_view>& arguments, std::string& error);
   // After a replay: a line when no point of the turnpoint file came near the flight, else "".
   std::string far_from_flight() const;

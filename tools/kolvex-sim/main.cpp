@@ -24,6 +24,8 @@
 
 namespace {
 
+using namespace kolvex;
+
 constexpr int kProblem = 1;
 constexpr int kBadInput = 2;
 constexpr int kReplayFrameMs = 1000;
@@ -34,7 +36,7 @@ constexpr int kReplayFrameMs = 1000;
 int fail(const std::string& message) {
 #if defined(_WIN32)
   if (problems_in_a_box) {
-    kolvex::emulator::show_problem(message);
+    emulator::show_problem(message);
     return kBadInput;
   }
 #endif
@@ -171,294 +173,381 @@ void print(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  using namespace kolvex;
-  emulator::use_binary_stdout();
-  emulator::set_turnpoint_reader(emulator::read_instrument_points);
-
+// What the command line asks for.
+struct Options {
   std::filesystem::path module_path;
   int frame_ms = 0;
   std::string scenario_path;
-  emulator::CockpitOptions cockpit_options;
+  emulator::CockpitOptions cockpit;
   bool interactive = false;
   bool hostile_fpu = false;
   std::string replay_path;
   std::filesystem::path map_path;
-#if defined(_WIN32)
   bool window = false;
   bool window_only_option = false;
+#if defined(_WIN32)
   emulator::WindowRun window_run;
 #endif
+};
+
+// An option's number: the whole text a decimal number.
+bool number_of(std::string_view value, double& number) {
+  const char* end = value.data() + value.size();
+  const auto [stop, status] = std::from_chars(value.data(), end, number);
+  return status == std::errc() && stop == end;
+}
+
+#if defined(_WIN32)
+// The window's options; -1 when `argument` is none of them, else 0 or the usage error's status.
+int window_option(std::string_view argument, int argc, char** argv, int& i, Options& options) {
+  emulator::WindowRun& run = options.window_run;
+  if (argument == "--window" || argument == "--fly") {
+    (argument == "--window" ? options.window : run.fly) = true;
+    options.window_only_option = options.window_only_option || argument == "--fly";
+    return 0;
+  }
+  if (argument != "--scale" && argument != "--speed" && argument != "--screenshot") {
+    return -1;
+  }
+  if (i + 1 >= argc) {
+    return usage(std::string(argument) + " needs a value");
+  }
+  options.window_only_option = true;
+  const std::string_view value = argv[++i];
+  double number = 0;
+  if (argument == "--screenshot") {
+    run.screenshot = std::string(value);
+  } else if (argument == "--scale") {
+    if (!number_of(value, number) || number != std::floor(number) || number < 1 || number > 4) {
+      return usage("--scale needs a whole number from 1 to 4");
+    }
+    run.scale = static_cast<int>(number);
+  } else {
+    if (!number_of(value, number) || !(number > 0) || number > 256) {
+      return usage("--speed needs a number above 0, at most 256");
+    }
+    run.speed = number;
+  }
+  return 0;
+}
+#endif
+
+// The options that take values in seconds or a file: --speedup, --render-every, --replay.
+int timing_option(std::string_view argument, int argc, char** argv, int& i, Options& options) {
+  const int needed = argument == "--render-every" ? 2 : 1;
+  if (i + needed >= argc) {
+    return usage(std::string(argument) + (needed == 2 ? " needs two values" : " needs a value"));
+  }
+  const std::string_view value = argv[++i];
+  if (argument == "--replay") {
+    options.replay_path = std::string(value);
+    return 0;
+  }
+  double number = 0;
+  if (!number_of(value, number) || !(number >= 0) ||
+      (argument == "--render-every" && number <= 0)) {
+    return usage(std::string(argument) + " needs a number of seconds above 0");
+  }
+  if (argument == "--speedup") {
+    options.cockpit.speedup = number;
+  } else {
+    options.cockpit.render_every_s = number;
+    options.cockpit.render_folder = std::string(argv[++i]);
+  }
+  return 0;
+}
+
+// --module, --frame-ms, or the scenario file.
+int module_or_scenario(std::string_view argument, int argc, char** argv, int& i, Options& options) {
+  if (argument != "--module" && argument != "--frame-ms") {
+    if (!options.scenario_path.empty() || (argument.size() > 1 && argument.front() == '-')) {
+      return usage("unexpected argument '" + std::string(argument) + "'");
+    }
+    options.scenario_path = std::string(argument);
+    return 0;
+  }
+  if (i + 1 >= argc) {
+    return usage(std::string(argument) + " needs a value");
+  }
+  const std::string_view value = argv[++i];
+  if (argument == "--module") {
+    options.module_path = std::string(value);
+    return 0;
+  }
+  const char* end = value.data() + value.size();
+  const auto [stop, status] = std::from_chars(value.data(), end, options.frame_ms);
+  if (status != std::errc() || stop != end || options.frame_ms <= 0) {
+    return usage("--frame-ms needs a whole number of milliseconds above 0");
+  }
+  return 0;
+}
+
+// The command line into options; -1 to go on, else the exit status (--help, a usage error).
+int read_options(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
+    int status = -1;
 #if defined(_WIN32)
-    if (argument == "--window" || argument == "--fly") {
-      (argument == "--window" ? window : window_run.fly) = true;
-      window_only_option = window_only_option || argument == "--fly";
-      continue;
-    }
-    if (argument == "--scale" || argument == "--speed" || argument == "--screenshot") {
-      if (i + 1 >= argc) {
-        return usage(std::string(argument) + " needs a value");
-      }
-      window_only_option = true;
-      const std::string_view value = argv[++i];
-      if (argument == "--screenshot") {
-        window_run.screenshot = std::string(value);
-        continue;
-      }
-      double number = 0;
-      const char* end = value.data() + value.size();
-      const auto [stop, status] = std::from_chars(value.data(), end, number);
-      if (argument == "--scale") {
-        if (status != std::errc() || stop != end || number != std::floor(number) || number < 1 ||
-            number > 4) {
-          return usage("--scale needs a whole number from 1 to 4");
-        }
-        window_run.scale = static_cast<int>(number);
-      } else {
-        if (status != std::errc() || stop != end || !(number > 0) || number > 256) {
-          return usage("--speed needs a number above 0, at most 256");
-        }
-        window_run.speed = number;
-      }
-      continue;
-    }
+    status = window_option(argument, argc, argv, i, options);
 #endif
-    if (argument == "--help" || argument == "-h") {
+    if (status >= 0) {
+      if (status > 0) {
+        return status;
+      }
+    } else if (argument == "--help" || argument == "-h") {
       print(help_for_this_build(std::string(kUsage) + "\n" + kHelp));
       return 0;
-    }
-    if (argument == "--map" || argument == "--render-on-change") {
+    } else if (argument == "--map" || argument == "--render-on-change") {
       if (i + 1 >= argc) {
         return usage(std::string(argument) + " needs a value");
       }
-      (argument == "--map" ? map_path : cockpit_options.change_folder) = std::string(argv[++i]);
-      continue;
-    }
-    if (argument == "--hostile-fpu") {
-      hostile_fpu = true;
-      continue;
-    }
-    if (argument == "--watch" || argument == "--interactive") {
-      (argument == "--watch" ? cockpit_options.watch : interactive) = true;
-      continue;
-    }
-    if (argument == "--speedup" || argument == "--render-every" || argument == "--replay") {
-      const int needed = argument == "--render-every" ? 2 : 1;
-      if (i + needed >= argc) {
-        return usage(std::string(argument) +
-                     (needed == 2 ? " needs two values" : " needs a value"));
+      (argument == "--map" ? options.map_path : options.cockpit.change_folder) =
+          std::string(argv[++i]);
+    } else if (argument == "--hostile-fpu") {
+      options.hostile_fpu = true;
+    } else if (argument == "--watch" || argument == "--interactive") {
+      (argument == "--watch" ? options.cockpit.watch : options.interactive) = true;
+    } else if (argument == "--speedup" || argument == "--render-every" || argument == "--replay") {
+      if (const int timing = timing_option(argument, argc, argv, i, options); timing != 0) {
+        return timing;
       }
-      const std::string_view value = argv[++i];
-      if (argument == "--replay") {
-        replay_path = std::string(value);
-        continue;
-      }
-      double number = 0;
-      const char* end = value.data() + value.size();
-      const auto [stop, status] = std::from_chars(value.data(), end, number);
-      if (status != std::errc() || stop != end || !(number >= 0) ||
-          (argument == "--render-every" && number <= 0)) {
-        return usage(std::string(argument) + " needs a number of seconds above 0");
-      }
-      if (argument == "--speedup") {
-        cockpit_options.speedup = number;
-      } else {
-        cockpit_options.render_every_s = number;
-        cockpit_options.render_folder = std::string(argv[++i]);
-      }
-      continue;
-    }
-    if (argument == "--module" || argument == "--frame-ms") {
-      if (i + 1 >= argc) {
-        return usage(std::string(argument) + " needs a value");
-      }
-      const std::string_view value = argv[++i];
-      if (argument == "--module") {
-        module_path = std::string(value);
-      } else {
-        const char* end = value.data() + value.size();
-        const auto [stop, status] = std::from_chars(value.data(), end, frame_ms);
-        if (status != std::errc() || stop != end || frame_ms <= 0) {
-          return usage("--frame-ms needs a whole number of milliseconds above 0");
-        }
-      }
-    } else if (!scenario_path.empty() || (argument.size() > 1 && argument.front() == '-')) {
-      return usage("unexpected argument '" + std::string(argument) + "'");
-    } else {
-      scenario_path = std::string(argument);
+    } else if (const int other = module_or_scenario(argument, argc, argv, i, options); other != 0) {
+      return other;
     }
   }
+  return -1;
+}
+
+// What the options ask for together, checked before any work; -1 to go on, else the status.
+int check_options(Options& options, std::ifstream& scenario) {
 #if defined(_WIN32)
-  if (window_only_option && !window) {
+  if (options.window_only_option && !options.window) {
     return usage("--fly, --scale, --speed and --screenshot go with --window");
   }
-  if (interactive) {
+  if (options.interactive) {
     return usage("--interactive needs a terminal's keys: on Windows, use --window");
   }
-  const bool windowed = window;
-  problems_in_a_box = window && window_run.screenshot.empty();
-#else
-  const bool windowed = false;
+  problems_in_a_box = options.window && options.window_run.screenshot.empty();
 #endif
-  if (scenario_path.empty() && !interactive && replay_path.empty() && !windowed) {
+  const bool windowed = options.window;
+  if (options.scenario_path.empty() && !options.interactive && options.replay_path.empty() &&
+      !windowed) {
     return usage("no scenario given");
   }
-  if (frame_ms == 0) {
+  if (options.frame_ms == 0) {
     // A whole log takes hours: a frame every second is enough for an instrument that
     // computes every two seconds, and keeps the replay short.
-    frame_ms = !replay_path.empty() && !interactive && !windowed
-                   ? kReplayFrameMs
-                   : emulator::ScenarioPlayer::kDefaultFrameMs;
+    options.frame_ms = !options.replay_path.empty() && !options.interactive && !windowed
+                           ? kReplayFrameMs
+                           : emulator::ScenarioPlayer::kDefaultFrameMs;
   }
-  std::string error;
-  if (!map_path.empty() && !emulator::mapping_available()) {
-    return fail("this build cannot draw maps: " + map_path.string());
+  if (!options.map_path.empty() && !emulator::mapping_available()) {
+    return fail("this build cannot draw maps: " + options.map_path.string());
   }
-  cockpit_options.redraw = cockpit_options.watch && !interactive && emulator::stdout_is_terminal();
-  std::ifstream scenario;
-  if (!scenario_path.empty()) {
-    scenario.open(scenario_path, std::ios::binary);
-  }
-  if (!scenario_path.empty() && !scenario) {
-    return fail("cannot read scenario " + scenario_path);
+  options.cockpit.redraw =
+      options.cockpit.watch && !options.interactive && emulator::stdout_is_terminal();
+  if (!options.scenario_path.empty()) {
+    scenario.open(options.scenario_path, std::ios::binary);
+    if (!scenario) {
+      return fail("cannot read scenario " + options.scenario_path);
+    }
   }
   // The picture folders are made once nothing else stands in the way.
-  for (const auto& folder : {cockpit_options.render_folder, cockpit_options.change_folder}) {
+  std::string error;
+  for (const auto& folder : {options.cockpit.render_folder, options.cockpit.change_folder}) {
     if (!folder.empty() && !picture_folder(folder, error)) {
       return fail(error);
     }
   }
+  return -1;
+}
 
+// The module's records the host needs, checked as the host reads them.
+struct GaugeRecords {
+  GAUGESLINKAGE* linkage = nullptr;
+  IMPORT_TABLE* imports = nullptr;
+  SetClockFunction set_clock = nullptr;
+};
+
+std::unique_ptr<emulator::LoadedModule> load_gauge(std::filesystem::path& module_path,
+                                                   GaugeRecords& records, std::string& error) {
   if (module_path.empty()) {
     module_path = emulator::default_module_path();
   }
   std::unique_ptr<emulator::LoadedModule> module = emulator::load_module(module_path, error);
   if (!module) {
-    return fail("cannot load module " + module_path.string() + ": " + error);
+    error = "cannot load module " + module_path.string() + ": " + error;
+    return nullptr;
   }
-  auto* linkage = static_cast<GAUGESLINKAGE*>(module->symbol("Linkage"));
-  auto* imports = static_cast<IMPORT_TABLE*>(module->symbol("ImportTable"));
-  if (linkage == nullptr || imports == nullptr) {
-    return fail(module_path.string() + " does not export Linkage and ImportTable");
+  records.linkage = static_cast<GAUGESLINKAGE*>(module->symbol("Linkage"));
+  records.imports = static_cast<IMPORT_TABLE*>(module->symbol("ImportTable"));
+  if (records.linkage == nullptr || records.imports == nullptr) {
+    error = module_path.string() + " does not export Linkage and ImportTable";
+    return nullptr;
   }
-  if (linkage->gauge_headers[0] == nullptr) {
-    return fail(module_path.string() + " names no gauge in Linkage");
+  if (records.linkage->gauge_headers[0] == nullptr) {
+    error = module_path.string() + " names no gauge in Linkage";
+    return nullptr;
   }
-  const auto set_clock = reinterpret_cast<SetClockFunction>(module->symbol("kolvex_set_clock_ms"));
-  if (set_clock == nullptr) {
+  records.set_clock = reinterpret_cast<SetClockFunction>(module->symbol("kolvex_set_clock_ms"));
+  if (records.set_clock == nullptr) {
     std::fprintf(stderr, "kolvex-sim: %s does not export kolvex_set_clock_ms; its clock runs on\n",
                  module_path.string().c_str());
   }
+  return module;
+}
 
-  const std::unique_ptr<emulator::BitmapSource> bitmaps = module->bitmaps();
-#if defined(_WIN32)
-  // Pictures are drawn as the window draws the face, from the module's own resources.
-  cockpit_options.compose = emulator::face_composer(*module);
-#endif
-  {
-    emulator::PanelHost host;
-    if (hostile_fpu && !host.use_hostile_floating_point()) {
-      return usage("--hostile-fpu: only the Windows builds guard their floating-point environment");
-    }
-    // The first call into the module that changed the host's environment or wrote past a text
-    // buffer ends the run.
-    const auto module_behaved = [&host] {
-      if (host.fault().empty()) {
-        return true;
-      }
-      std::fflush(stdout);
-      std::fprintf(stderr, "kolvex-sim: %s\n", host.fault().c_str());
-      return false;
-    };
-    host.set_bitmap_source(bitmaps.get());
-    // Each switch-on the companion file reports warns of a missing or faulty KOL-VEX.dat.
-    emulator::SwitchOnWatch switch_on([](const std::string& warning) {
-      std::fflush(stdout);
-      std::fputs(warning.c_str(), stderr);
-      std::fflush(stderr);
-    });
-    host.set_frame_observer([&switch_on] { switch_on.after_frame(); });
-    host.attach(linkage, imports, set_clock);
-    host.install(0);
-    host.initialize();
-
-    emulator::ScenarioPlayer player(host, frame_ms);
-    std::error_code ignored;
-    cockpit_options.bitmap_folder =
-        std::filesystem::absolute(module_path, ignored).parent_path() / "kolvex-bitmaps";
-    emulator::Cockpit cockpit(host, player, frame_ms, cockpit_options, [](std::string_view text) {
-      print(std::string(text));
-      if (!text.empty()) {
-        std::fflush(stdout);
-      }
-    });
-#if defined(_WIN32)
-    if (window) {
-      window_run.scenario_path = scenario_path;
-      window_run.replay_path = replay_path;
-      window_run.frame_ms = frame_ms;
-      const int status = emulator::run_window(*module, host, cockpit, window_run);
-      host.kill();
-      return module_behaved() ? status : kProblem;
-    }
-#endif
-    std::string line;
-    int line_number = 0;
-    while (scenario.is_open() && std::getline(scenario, line)) {
-      ++line_number;
-      const std::vector<std::string_view> words = emulator::split(line);
-      if (words.size() == 2 && words[0] == "units") {
-        warn_of_units(scenario_path, line_number, words[1]);
-      }
-      const bool ran = cockpit.run_line(line, error);
-      if (!module_behaved()) {
-        return kProblem;
-      }
-      if (!ran) {
-        return fail(scenario_path + ":" + std::to_string(line_number) + ": " + error);
-      }
-    }
-    if (!interactive && !replay_path.empty()) {
-      const bool switched_on = cockpit.switch_on_for_log(replay_path, error);
-      if (!error.empty()) {
-        return fail(error);
-      }
-      if (switched_on) {
-        std::fflush(stdout);
-        std::fprintf(stderr,
-                     "kolvex-sim: the instrument was off at the start of the log: pressed ON\n");
-      }
-      if (!cockpit.replay_log(replay_path, error)) {
-        return fail(error);
-      }
-      if (!module_behaved()) {
-        return kProblem;
-      }
-      print(cockpit.summary());
-    }
-    if (interactive) {
-      const int status =
-          emulator::run_interactive(cockpit, host, replay_path, cockpit_options.speedup, frame_ms);
-      if (status != 0) {
-        return status;
-      }
-    }
-    if (!map_path.empty()) {
-      if (!cockpit.draw_map(map_path, "KOL-VEX.dat", error)) {
-        return fail(error);
-      }
-      std::fprintf(stderr, "kolvex-sim: the map of the flight is in %s\n",
-                   map_path.string().c_str());
-    }
-    host.kill();
-    if (!module_behaved()) {
-      return kProblem;
-    }
+// The first call into the module that changed the host's environment or wrote past a text
+// buffer ends the run.
+bool module_behaved(const emulator::PanelHost& host) {
+  if (host.fault().empty()) {
+    return true;
   }
   std::fflush(stdout);
+  std::fprintf(stderr, "kolvex-sim: %s\n", host.fault().c_str());
+  return false;
+}
+
+// The scenario's lines, one after the other.
+int play_scenario(const Options& options, std::ifstream& scenario, emulator::PanelHost& host,
+                  emulator::Cockpit& cockpit) {
+  std::string line;
+  std::string error;
+  int line_number = 0;
+  while (scenario.is_open() && std::getline(scenario, line)) {
+    ++line_number;
+    const std::vector<std::string_view> words = emulator::split(line);
+    if (words.size() == 2 && words[0] == "units") {
+      warn_of_units(options.scenario_path, line_number, words[1]);
+    }
+    const bool ran = cockpit.run_line(line, error);
+    if (!module_behaved(host)) {
+      return kProblem;
+    }
+    if (!ran) {
+      return fail(options.scenario_path + ":" + std::to_string(line_number) + ": " + error);
+    }
+  }
   return 0;
+}
+
+// The whole log after the scenario, switched on at its start, and the summary.
+int replay_log(const Options& options, emulator::PanelHost& host, emulator::Cockpit& cockpit) {
+  std::string error;
+  const bool switched_on = cockpit.switch_on_for_log(options.replay_path, error);
+  if (!error.empty()) {
+    return fail(error);
+  }
+  if (switched_on) {
+    std::fflush(stdout);
+    std::fprintf(stderr,
+                 "kolvex-sim: the instrument was off at the start of the log: pressed ON\n");
+  }
+  if (!cockpit.replay_log(options.replay_path, error)) {
+    return fail(error);
+  }
+  if (!module_behaved(host)) {
+    return kProblem;
+  }
+  print(cockpit.summary());
+  return 0;
+}
+
+// Everything the options ask of the instrument, in a host of its own: the window, or the
+// scenario, the log, the keys and the map.
+int fly_instrument(Options& options, std::ifstream& scenario, emulator::LoadedModule& module,
+                   const GaugeRecords& records) {
+  const std::unique_ptr<emulator::BitmapSource> bitmaps = module.bitmaps();
+#if defined(_WIN32)
+  // Pictures are drawn as the window draws the face, from the module's own resources.
+  options.cockpit.compose = emulator::face_composer(module);
+#endif
+  emulator::PanelHost host;
+  if (options.hostile_fpu && !host.use_hostile_floating_point()) {
+    return usage("--hostile-fpu: only the Windows builds guard their floating-point environment");
+  }
+  host.set_bitmap_source(bitmaps.get());
+  // Each switch-on the companion file reports warns of a missing or faulty KOL-VEX.dat.
+  emulator::SwitchOnWatch switch_on([](const std::string& warning) {
+    std::fflush(stdout);
+    std::fputs(warning.c_str(), stderr);
+    std::fflush(stderr);
+  });
+  host.set_frame_observer([&switch_on] { switch_on.after_frame(); });
+  host.attach(records.linkage, records.imports, records.set_clock);
+  host.install(0);
+  host.initialize();
+
+  emulator::ScenarioPlayer player(host, options.frame_ms);
+  std::error_code ignored;
+  options.cockpit.bitmap_folder =
+      std::filesystem::absolute(options.module_path, ignored).parent_path() / "kolvex-bitmaps";
+  emulator::Cockpit cockpit(host, player, options.frame_ms, options.cockpit,
+                            [](std::string_view text) {
+                              print(std::string(text));
+                              if (!text.empty()) {
+                                std::fflush(stdout);
+                              }
+                            });
+#if defined(_WIN32)
+  if (options.window) {
+    emulator::WindowRun& run = options.window_run;
+    run.scenario_path = options.scenario_path;
+    run.replay_path = options.replay_path;
+    run.frame_ms = options.frame_ms;
+    const int status = emulator::run_window(module, host, cockpit, run);
+    host.kill();
+    return module_behaved(host) ? status : kProblem;
+  }
+#endif
+  if (const int status = play_scenario(options, scenario, host, cockpit); status != 0) {
+    return status;
+  }
+  if (!options.interactive && !options.replay_path.empty()) {
+    if (const int status = replay_log(options, host, cockpit); status != 0) {
+      return status;
+    }
+  }
+  if (options.interactive) {
+    const int status = emulator::run_interactive(cockpit, host, options.replay_path,
+                                                 options.cockpit.speedup, options.frame_ms);
+    if (status != 0) {
+      return status;
+    }
+  }
+  if (!options.map_path.empty()) {
+    std::string error;
+    if (!cockpit.draw_map(options.map_path, "KOL-VEX.dat", error)) {
+      return fail(error);
+    }
+    std::fprintf(stderr, "kolvex-sim: the map of the flight is in %s\n",
+                 options.map_path.string().c_str());
+  }
+  host.kill();
+  return module_behaved(host) ? 0 : kProblem;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  emulator::use_binary_stdout();
+  emulator::set_turnpoint_reader(emulator::read_instrument_points);
+  Options options;
+  if (const int status = read_options(argc, argv, options); status >= 0) {
+    return status;
+  }
+  std::ifstream scenario;
+  if (const int status = check_options(options, scenario); status >= 0) {
+    return status;
+  }
+  GaugeRecords records;
+  std::string error;
+  const std::unique_ptr<emulator::LoadedModule> module =
+      load_gauge(options.module_path, records, error);
+  if (!module) {
+    return fail(error);
+  }
+  const int status = fly_instrument(options, scenario, *module, records);
+  std::fflush(stdout);
+  return status;
 }

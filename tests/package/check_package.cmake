@@ -73,12 +73,18 @@ foreach(page IN LISTS PAGES)
   if(html MATCHES "href=\"[^\":]*\\.md[\"#]")
     list(APPEND failures "${page}.html links to a Markdown page")
   endif()
-  # The pages are for pilots, who have the zip and not the source tree.
-  string(REGEX MATCH "(docs|tests|tools|examples|build|cmake)/[^ \"<]*|\\./kolvex[^ <]*|[A-Za-z_./-]+\\.scenario"
-               source_path "${html}")
-  if(source_path)
+  # The pages are for pilots, who have the zip and not the source tree: a path or scenario they
+  # name must be one the zip holds.
+  string(REGEX MATCHALL "(docs|tests|tools|examples|build|cmake)/[^ \"<]*|\\./kolvex[^ <]*|[A-Za-z_./-]+\\.scenario"
+               source_paths "${html}")
+  foreach(source_path IN LISTS source_paths)
+    get_filename_component(named ${source_path} NAME)
+    file(GLOB_RECURSE in_zip ${root}/*/${named} ${root}/${named})
+    if(NOT source_path MATCHES "/" AND in_zip)
+      continue()
+    endif()
     list(APPEND failures "${page}.html names the source path or build command ${source_path}")
-  endif()
+  endforeach()
   string(REGEX MATCHALL "<img src=\"[^\"]+\"" images "${html}")
   foreach(image IN LISTS images)
     string(REGEX REPLACE "<img src=\"([^\"]+)\"" "\\1" image "${image}")

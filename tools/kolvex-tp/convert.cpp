@@ -96,8 +96,8 @@ int tell_source_problems(const WaypointSource& source, const std::string& name,
 }
 
 // What was read, written and left out, and which home was taken.
-void tell_summary(const WaypointSource& source, std::size_t home, const PointPlan& plan,
-                  const std::string& name, const ConvertOptions& options, std::string& messages) {
+void tell_summary(const WaypointSource& source, const PointPlan& plan, const std::string& name,
+                  const ConvertOptions& options, std::string& messages) {
   const auto unreadable = static_cast<std::size_t>(std::count_if(
       source.problems.begin(), source.problems.end(),
       [](const std::string& problem) { return problem.find(": error: ") != std::string::npos; }));
@@ -105,10 +105,10 @@ void tell_summary(const WaypointSource& source, std::size_t home, const PointPla
       "kolvex-tp: " + name + ": " + std::to_string(source.points.size() + unreadable) +
       " points read (" + std::to_string(unreadable) + " unreadable), " +
       std::to_string(plan.kept_count) + " written, " + std::to_string(plan.left_out.size()) +
-      " left out for room; home '" + plan.points[home].name + "'" +
-      (!options.home.empty()                 ? ""
-       : landable(source.points[home].style) ? " (the first airfield; choose with --home NAME)"
-                                             : " (the first point; choose with --home NAME)") +
+      " left out for room; home '" + plan.points[plan.home].name + "'" +
+      (!options.home.empty()                      ? ""
+       : landable(source.points[plan.home].style) ? " (the first airfield; choose with --home NAME)"
+                                                  : " (the first point; choose with --home NAME)") +
       "\n";
   if (!plan.left_out.empty()) {
     messages +=
@@ -147,7 +147,7 @@ int convert_bytes(std::string_view bytes, bool gpx, std::string_view input_name,
   const int elevations_dropped = write_records(source.points, plan, output);
   const std::string task_summary = write_task_lines(tasks, plan, output);
 
-  tell_summary(source, *home, plan, name, options, messages);
+  tell_summary(source, plan, name, options, messages);
   if (elevations_dropped > 0) {
     messages += "kolvex-tp: " + std::to_string(elevations_dropped) +
                 " elevations outside -999 to 99999 m left empty\n";

@@ -192,6 +192,7 @@ std::optional<std::size_t> find_home(const std::vector<Waypoint>& points, const 
 PointPlan choose_points(const std::vector<Waypoint>& points, std::size_t home,
                         const TaskPlan& tasks, const ConvertOptions& options) {
   PointPlan plan;
+  plan.home = home;
   plan.points = planned_points(points, home);
   plan.centre_latitude = plan.points[home].latitude;
   plan.centre_longitude = plan.points[home].longitude;

@@ -39,6 +39,7 @@ struct TaskPlan {
 
 // The points chosen to fit the instrument's store and lists, by source index.
 struct PointPlan {
+  std::size_t home = 0;
   std::vector<Planned> points;  // one per source point
   std::vector<bool> kept;       // one per source point
   std::string centre_latitude;

@@ -467,26 +467,11 @@ bool write_bmp(const Image& image, const std::filesystem::path& path) {
   return static_cast<bool>(file);
 }
 
-}  // namespace
+using Bitmaps = std::vector<std::pair<int, Image>>;  // by resource id
 
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: kolvex-draw-bitmaps <output folder>\n");
-    return 2;
-  }
-  const std::filesystem::path folder = argv[1];
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) {
-    std::fprintf(stderr, "kolvex-draw-bitmaps: cannot create %s\n", folder.string().c_str());
-    return 1;
-  }
-
-  std::vector<std::pair<int, Image>> bitmaps;
-  bitmaps.emplace_back(layout::kFaceBitmap.first_id, face());
-
-  // Steering frames 0 to 9: empty, four segments left down to the bar alone, then the mirror
-  // images pointing right.
+// Steering frames 0 to 9: empty, four segments left down to the bar alone, then the mirror
+// images pointing right.
+void add_steering_frames(Bitmaps& bitmaps) {
   std::array<Image, 10> steer{
       Image(kSteerWidth, kSteerHeight, kDisplayGrey),
       steering_frame_left(4),
@@ -505,8 +490,10 @@ int main(int argc, char** argv) {
     bitmaps.emplace_back(layout::frame_id(layout::kSteerBitmap, frame),
                          steer[static_cast<std::size_t>(frame)]);
   }
+}
 
-  // Frame 0 of each icon is blank: the icon is off.
+// Frame 0 of each icon is blank: the icon is off.
+void add_icons(Bitmaps& bitmaps) {
   const auto blank = [](const layout::Bitmap& bitmap) {
     return Image(bitmap.w, bitmap.h, kDisplayGrey);
   };
@@ -526,8 +513,11 @@ int main(int argc, char** argv) {
   const layout::Bitmap& satellite = layout::kSatelliteBitmap;
   bitmaps.emplace_back(layout::frame_id(satellite, 0), blank(satellite));
   bitmaps.emplace_back(layout::frame_id(satellite, 1), satellite_icon());
+}
 
-  // Every frame of the layout is drawn, each at its bitmap's size.
+// Whether every frame of the layout is drawn, each at its bitmap's size, and nothing else; what
+// is not is told on standard error.
+bool drawn_to_layout(const Bitmaps& bitmaps) {
   std::size_t expected = 0;
   for (const layout::Bitmap* bitmap : layout::kBitmaps) {
     for (int frame = 0; frame < bitmap->frames; ++frame) {
@@ -537,23 +527,28 @@ int main(int argc, char** argv) {
       if (drawn == bitmaps.end() || drawn->second.width() != bitmap->w ||
           drawn->second.height() != bitmap->h) {
         std::fprintf(stderr, "kolvex-draw-bitmaps: bitmap %d not drawn to its layout\n", id);
-        return 1;
+        return false;
       }
       ++expected;
     }
   }
   if (bitmaps.size() != expected) {
     std::fprintf(stderr, "kolvex-draw-bitmaps: a bitmap beyond the layout\n");
-    return 1;
+    return false;
   }
+  return true;
+}
 
+// Each bitmap as ID.bmp, then bitmaps.rc naming them; what cannot be written is told on
+// standard error.
+bool write_bitmaps(const Bitmaps& bitmaps, const std::filesystem::path& folder) {
   std::string script = "// The face's bitmaps, drawn by kolvex-draw-bitmaps.\n";
   for (const auto& [id, image] : bitmaps) {
     const std::string name = std::to_string(id) + ".bmp";
     if (!write_bmp(image, folder / name)) {
       std::fprintf(stderr, "kolvex-draw-bitmaps: cannot write %s\n",
                    (folder / name).string().c_str());
-      return 1;
+      return false;
     }
     script += std::to_string(id) + " BITMAP \"" + name + "\"\n";
   }
@@ -562,6 +557,30 @@ int main(int argc, char** argv) {
   rc << script;
   if (!rc.flush()) {
     std::fprintf(stderr, "kolvex-draw-bitmaps: cannot write bitmaps.rc\n");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: kolvex-draw-bitmaps <output folder>\n");
+    return 2;
+  }
+  const std::filesystem::path folder = argv[1];
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    std::fprintf(stderr, "kolvex-draw-bitmaps: cannot create %s\n", folder.string().c_str());
+    return 1;
+  }
+  Bitmaps bitmaps;
+  bitmaps.emplace_back(layout::kFaceBitmap.first_id, face());
+  add_steering_frames(bitmaps);
+  add_icons(bitmaps);
+  if (!drawn_to_layout(bitmaps) || !write_bitmaps(bitmaps, folder)) {
     return 1;
   }
   return 0;

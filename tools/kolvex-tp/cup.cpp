@@ -135,6 +135,72 @@ bool is_task_marker(std::string_view line) {
   return lower(trim(line)) == "-----related tasks-----";
 }
 
+// Options, ObsZone= and Point= lines describe the task before them; only quoted lines are tasks.
+void read_task(std::string_view line, const std::vector<std::string>& fields, int number,
+               WaypointSource& source) {
+  if (trim(line).front() == '"' && fields.size() >= 2) {
+    SourceTask task;
+    task.line = number;
+    task.name = fields[0];
+    task.points.assign(fields.begin() + 1, fields.end());
+    source.tasks.push_back(task);
+  }
+}
+
+// The first line is the header unless it holds a position where the usual columns have one.
+// True when it was the header; the columns are then the ones it names, or the usual ones.
+bool read_header_line(const std::vector<std::string>& fields, Columns& columns) {
+  std::int64_t ignored = 0;
+  if (read_cup_coordinate(field(fields, columns.lat), true, ignored)) {
+    return false;
+  }
+  if (!read_header(fields, columns)) {
+    columns = Columns{};
+  }
+  return true;
+}
+
+// The waypoint of a line, or the reason it is left out in source.problems.
+void read_waypoint(const std::vector<std::string>& fields, const Columns& columns, int number,
+                   WaypointSource& source) {
+  const std::string where = std::to_string(number) + ": ";
+  Waypoint point;
+  point.line = number;
+  point.name = field(fields, columns.name);
+  point.code = field(fields, columns.code);
+  if (point.name.empty()) {
+    source.problems.push_back(where + "error: left out: no name");
+    return;
+  }
+  const std::string lat = field(fields, columns.lat);
+  const std::string lon = field(fields, columns.lon);
+  if (!read_cup_coordinate(lat, true, point.lat)) {
+    source.problems.push_back(where + "error: '" + point.name + "' left out: latitude '" + lat +
+                              "' is not DDMM.mmmN or S");
+    return;
+  }
+  if (!read_cup_coordinate(lon, false, point.lon)) {
+    source.problems.push_back(where + "error: '" + point.name + "' left out: longitude '" + lon +
+                              "' is not DDDMM.mmmE or W");
+    return;
+  }
+  const std::string elevation = field(fields, columns.elev);
+  if (!std::string_view(trim(elevation)).empty()) {
+    point.has_elevation = read_elevation(elevation, point.elevation_m);
+    if (!point.has_elevation) {
+      source.problems.push_back(where + "warning: '" + point.name + "': elevation '" + elevation +
+                                "' not understood, left empty");
+    }
+  }
+  double style = 0;
+  if (whole_number(trim(field(fields, columns.style)), style) && style >= 0 && style < 1000) {
+    point.style = static_cast<int>(style);
+  }
+  point.frequency = field(fields, columns.freq);
+  point.description = field(fields, columns.desc);
+  source.points.push_back(point);
+}
+
 }  // namespace
 
 std::vector<std::string> split_cup_line(std::string_view line) {
@@ -207,63 +273,16 @@ void read_cup(std::string_view bytes, WaypointSource& source) {
     }
     const std::vector<std::string> fields = split_cup_line(line);
     if (in_tasks) {
-      // Options, ObsZone= and Point= lines describe the task before them; only quoted lines
-      // are tasks.
-      if (trim(line).front() == '"' && fields.size() >= 2) {
-        SourceTask task;
-        task.line = number;
-        task.name = fields[0];
-        task.points.assign(fields.begin() + 1, fields.end());
-        source.tasks.push_back(task);
-      }
+      read_task(line, fields, number, source);
       continue;
     }
     if (!header_seen) {
       header_seen = true;
-      std::int64_t ignored = 0;
-      if (!read_cup_coordinate(field(fields, columns.lat), true, ignored)) {
-        if (!read_header(fields, columns)) {
-          columns = Columns{};
-        }
+      if (read_header_line(fields, columns)) {
         continue;
       }
     }
-    const std::string where = std::to_string(number) + ": ";
-    Waypoint point;
-    point.line = number;
-    point.name = field(fields, columns.name);
-    point.code = field(fields, columns.code);
-    if (point.name.empty()) {
-      source.problems.push_back(where + "error: left out: no name");
-      continue;
-    }
-    const std::string lat = field(fields, columns.lat);
-    const std::string lon = field(fields, columns.lon);
-    if (!read_cup_coordinate(lat, true, point.lat)) {
-      source.problems.push_back(where + "error: '" + point.name + "' left out: latitude '" + lat +
-                                "' is not DDMM.mmmN or S");
-      continue;
-    }
-    if (!read_cup_coordinate(lon, false, point.lon)) {
-      source.problems.push_back(where + "error: '" + point.name + "' left out: longitude '" + lon +
-                                "' is not DDDMM.mmmE or W");
-      continue;
-    }
-    const std::string elevation = field(fields, columns.elev);
-    if (!std::string_view(trim(elevation)).empty()) {
-      point.has_elevation = read_elevation(elevation, point.elevation_m);
-      if (!point.has_elevation) {
-        source.problems.push_back(where + "warning: '" + point.name + "': elevation '" + elevation +
-                                  "' not understood, left empty");
-      }
-    }
-    double style = 0;
-    if (whole_number(trim(field(fields, columns.style)), style) && style >= 0 && style < 1000) {
-      point.style = static_cast<int>(style);
-    }
-    point.frequency = field(fields, columns.freq);
-    point.description = field(fields, columns.desc);
-    source.points.push_back(point);
+    read_waypoint(fields, columns, number, source);
   }
 }
 

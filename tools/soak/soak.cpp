@@ -259,10 +259,31 @@ class Pilot {
   std::function<void()> sampler_;
 };
 
-}  // namespace
+// Resident memory and open descriptors: the first sample, and the largest seen.
+struct Samples {
+  long baseline_rss = 0;
+  int baseline_fds = 0;
+  long worst_rss = 0;
+  int worst_fds = 0;
 
-int main(int argc, char** argv) {
-  const double hours = argc > 1 ? std::atof(argv[1]) : 24.0;
+  void take(const Pilot& pilot) {
+    const long rss = resident_kb();
+    const int fds = open_descriptors();
+    std::printf("%8.2f %10lld %10ld %5d\n", pilot.hours(), static_cast<long long>(pilot.frames()),
+                rss, fds);
+    std::fflush(stdout);
+    if (baseline_rss == 0) {
+      baseline_rss = rss;
+      baseline_fds = fds;
+    }
+    worst_rss = std::max(worst_rss, rss);
+    worst_fds = std::max(worst_fds, fds);
+  }
+};
+
+// The folder named on the command line, else a fresh one; made the working folder, with the
+// turnpoint file written into it.
+std::filesystem::path enter_work_folder(int argc, char** argv) {
   std::filesystem::path folder;
   if (argc > 2) {
     folder = argv[2];
@@ -274,10 +295,47 @@ int main(int argc, char** argv) {
   }
   std::filesystem::create_directories(folder);
   std::filesystem::current_path(folder);
-  {
-    std::ofstream file("KOL-VEX.dat", std::ios::binary | std::ios::trunc);
-    file << kTurnpoints;
-  }
+  std::ofstream file("KOL-VEX.dat", std::ios::binary | std::ios::trunc);
+  file << kTurnpoints;
+  return folder;
+}
+
+// Parked on Base with Base the target, the stopwatch stopped: the files are exactly known.
+void park_and_check_files(Pilot& pilot, PanelHost& host, Samples& samples) {
+  pilot.back_to_navigation();
+  pilot.place(47.0, 8.0);
+  host.generate(0);
+  pilot.frames(5 * kFramesPerSecond);
+  samples.take(pilot);  // before this program's own reading of the files takes memory
+  const std::string max = read_file("KOLVEX.MAX");
+  const std::string target = read_file("KOLVEX.TGT");
+  pilot.check(max == "1\n0400.0\n0000.000\n0000.000\n0000.000\n0000.000\nstopwatch uit",
+              "KOLVEX.MAX at the end:\n" + max);
+  pilot.check(target == "1\n02820.00000000\n00480.00000000\nBase        \n",
+              "KOLVEX.TGT at the end:\n" + target);
+}
+
+void report_and_check_growth(Pilot& pilot, const Samples& samples, double seconds) {
+  const long growth = samples.worst_rss - samples.baseline_rss;
+  std::printf(
+      "soak: %.2f simulated hours, %lld frames in %.1f s (%.1f us a frame); resident memory "
+      "%ld kB after the first ten minutes, at most %ld kB (growth %ld kB); descriptors %d, at most "
+      "%d\n",
+      pilot.hours(), static_cast<long long>(pilot.frames()), seconds,
+      seconds * 1e6 / static_cast<double>(pilot.frames()), samples.baseline_rss, samples.worst_rss,
+      growth, samples.baseline_fds, samples.worst_fds);
+  pilot.check(growth <= kRssToleranceKb,
+              "resident memory grew by " + std::to_string(growth) + " kB");
+  pilot.check(samples.worst_fds == samples.baseline_fds,
+              "open descriptors rose from " + std::to_string(samples.baseline_fds) + " to " +
+                  std::to_string(samples.worst_fds));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double hours = argc > 1 ? std::atof(argv[1]) : 24.0;
+  const std::filesystem::path folder = enter_work_folder(argc, argv);
 
   PanelHost host;
   host.attach(&Linkage, &ImportTable, kolvex_set_clock_ms);
@@ -290,25 +348,8 @@ int main(int argc, char** argv) {
 
   const auto started = std::chrono::steady_clock::now();
   std::printf("%8s %10s %10s %5s\n", "hours", "frames", "rss_kb", "fds");
-  long baseline_rss = 0;
-  int baseline_fds = 0;
-  long worst_rss = 0;
-  int worst_fds = 0;
-
-  auto sample = [&] {
-    const long rss = resident_kb();
-    const int fds = open_descriptors();
-    std::printf("%8.2f %10lld %10ld %5d\n", pilot.hours(), static_cast<long long>(pilot.frames()),
-                rss, fds);
-    std::fflush(stdout);
-    if (baseline_rss == 0) {
-      baseline_rss = rss;
-      baseline_fds = fds;
-    }
-    worst_rss = std::max(worst_rss, rss);
-    worst_fds = std::max(worst_fds, fds);
-  };
-  pilot.on_sample(sample);
+  Samples samples;
+  pilot.on_sample([&] { samples.take(pilot); });
 
   for (int lap = 0; pilot.hours() < hours; ++lap) {
     pilot.fly_task(lap);
@@ -320,39 +361,16 @@ int main(int argc, char** argv) {
     }
     host.generate(0);
   }
-  if (baseline_rss == 0) {
-    sample();
+  if (samples.baseline_rss == 0) {
+    samples.take(pilot);
   }
 
-  // Parked on Base with Base the target, the stopwatch stopped: the files are exactly known.
-  pilot.back_to_navigation();
-  pilot.place(47.0, 8.0);
-  host.generate(0);
-  pilot.frames(5 * kFramesPerSecond);
-  sample();  // before this program's own reading of the files takes memory
-  const std::string max = read_file("KOLVEX.MAX");
-  const std::string target = read_file("KOLVEX.TGT");
-  pilot.check(max == "1\n0400.0\n0000.000\n0000.000\n0000.000\n0000.000\nstopwatch uit",
-              "KOLVEX.MAX at the end:\n" + max);
-  pilot.check(target == "1\n02820.00000000\n00480.00000000\nBase        \n",
-              "KOLVEX.TGT at the end:\n" + target);
+  park_and_check_files(pilot, host, samples);
   host.kill();
 
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  const long growth = worst_rss - baseline_rss;
-  std::printf(
-      "soak: %.2f simulated hours, %lld frames in %.1f s (%.1f us a frame); resident memory "
-      "%ld kB after the first ten minutes, at most %ld kB (growth %ld kB); descriptors %d, at most "
-      "%d\n",
-      pilot.hours(), static_cast<long long>(pilot.frames()), seconds,
-      seconds * 1e6 / static_cast<double>(pilot.frames()), baseline_rss, worst_rss, growth,
-      baseline_fds, worst_fds);
-  pilot.check(growth <= kRssToleranceKb,
-              "resident memory grew by " + std::to_string(growth) + " kB");
-  pilot.check(worst_fds == baseline_fds, "open descriptors rose from " +
-                                             std::to_string(baseline_fds) + " to " +
-                                             std::to_string(worst_fds));
+  report_and_check_growth(pilot, samples, seconds);
 
   std::error_code ignored;
   std::filesystem::current_path("/", ignored);

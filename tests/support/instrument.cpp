@@ -1,6 +1,7 @@
 #include "tests/support/instrument.h"
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -48,8 +49,10 @@ void InstrumentTest::SetUp() {
       c = '_';
     }
   }
+  // The clock's reading keeps two test runs on one machine (a build and CI, say) apart.
+  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
   folder = std::filesystem::temp_directory_path() /
-           ("kolvex-test-" + name + "-" + std::to_string(counter++));
+           ("kolvex-test-" + name + "-" + std::to_string(stamp) + "-" + std::to_string(counter++));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   std::filesystem::current_path(folder);

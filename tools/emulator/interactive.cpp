@@ -126,13 +126,101 @@ Key read_key() {
 
 }  // namespace
 
+// The flight at the keyboard: a log being replayed, or the aircraft flown by the keys.
+struct KeyboardFlight {
+  std::vector<IgcFix> fixes;  // empty when flown by the keys
+  double speedup = 1;
+  double log_s = 0;
+  double heading = 0;
+  double kmh = 0;
+};
+
+// One key: a button of the face, or a turn or a change of pace; true for quit.
+bool apply_key(Key key, emulator::PanelHost& host, KeyboardFlight& flight) {
+  static constexpr std::pair<Key, emulator::Button> kButtons[] = {
+      {Key::on, emulator::Button::on},     {Key::go, emulator::Button::go},
+      {Key::left, emulator::Button::left}, {Key::right, emulator::Button::right},
+      {Key::up, emulator::Button::up},     {Key::down, emulator::Button::down},
+  };
+  for (const auto& [pressed, button] : kButtons) {
+    if (key == pressed) {
+      host.press(button);
+      return false;
+    }
+  }
+  const bool replaying = !flight.fixes.empty();
+  switch (key) {
+    case Key::turn_left:
+      flight.heading = std::fmod(flight.heading + 350, 360);
+      break;
+    case Key::turn_right:
+      flight.heading = std::fmod(flight.heading + 10, 360);
+      break;
+    case Key::faster:
+      if (replaying) {
+        flight.speedup = std::min(flight.speedup * 2, 256.0);
+      } else {
+        flight.kmh = std::min(flight.kmh + 10, 300.0);
+      }
+      break;
+    case Key::slower:
+      if (replaying) {
+        flight.speedup = std::max(flight.speedup / 2, 1.0);
+      } else {
+        flight.kmh = std::max(flight.kmh - 10, 0.0);
+      }
+      break;
+    default:
+      break;
+  }
+  return key == Key::quit;
+}
+
+// The aircraft one frame on: along the log, or straight ahead on the heading by the flat-earth
+// rule.
+void move_aircraft(Cockpit& cockpit, emulator::PanelHost& host, KeyboardFlight& flight,
+                   int frame_ms) {
+  const double step_s = frame_ms / 1000.0;
+  if (!flight.fixes.empty()) {
+    flight.log_s = std::min(flight.log_s + step_s, flight.fixes.back().seconds);
+    const IgcFix fix = fix_at(flight.fixes, flight.log_s);
+    cockpit.place(fix.lat_deg, fix.lon_deg);
+    host.set_var(HostVar::altitude, fix.gps_altitude_m);
+  } else if (flight.kmh > 0) {
+    const double km = flight.kmh * step_s / 3600.0;
+    const double radians = flight.heading * kPi / 180.0;
+    const double lat = cockpit.latitude();
+    cockpit.place(lat + km * std::cos(radians) / kKmPerDegreeNorth,
+                  cockpit.longitude() +
+                      km * std::sin(radians) / (kKmPerDegreeEast * std::cos(lat * kPi / 180)));
+  }
+}
+
+// The terminal's screen: the clock, the face, the flight's state and the keys.
+std::string screen_of(const Cockpit& cockpit, const emulator::PanelHost& host,
+                      const KeyboardFlight& flight) {
+  char status[160];
+  if (flight.fixes.empty()) {
+    std::snprintf(status, sizeof status, "heading %03.0f  speed %3.0f km/h  alt %4.0f m",
+                  flight.heading, flight.kmh, host.var(HostVar::altitude));
+  } else {
+    std::snprintf(status, sizeof status, "replay %s  x%.0f%s",
+                  format_time_of_day(flight.log_s).c_str(), flight.speedup,
+                  flight.log_s >= flight.fixes.back().seconds ? "  (end of log)" : "");
+  }
+  return "\x1b[H\x1b[2J" + cockpit.clock_text() + "\n" + terminal_face(host) + status + "\n\n" +
+         "o ON   g GO   arrow keys: the four arrows   q quit\n" +
+         (flight.fixes.empty() ? "a/d turn 10 degrees   w/s speed +/-10 km/h\n"
+                               : "+/- replay faster/slower\n");
+}
+
 int run_interactive(Cockpit& cockpit, emulator::PanelHost& host, const std::string& replay_file,
                     double speedup, int frame_ms) {
-  std::vector<IgcFix> fixes;
+  KeyboardFlight flight;
   if (!replay_file.empty()) {
     std::ifstream log(replay_file, std::ios::binary);
     std::string error;
-    if (!log || !read_igc(log, fixes, error)) {
+    if (!log || !read_igc(log, flight.fixes, error)) {
       std::fprintf(stderr, "kolvex-sim: cannot replay %s%s%s\n", replay_file.c_str(),
                    error.empty() ? "" : ": ", error.c_str());
       return 2;
@@ -142,109 +230,35 @@ int run_interactive(Cockpit& cockpit, emulator::PanelHost& host, const std::stri
     std::fprintf(stderr, "kolvex-sim: --interactive needs a terminal\n");
     return 2;
   }
-  if (speedup <= 0) {
-    speedup = 1;
-  }
+  flight.speedup = speedup <= 0 ? 1 : speedup;
   const RawTerminal terminal;
-  double log_s = fixes.empty() ? 0 : fixes.front().seconds;
-  double heading = 0;
-  double kmh = 0;
-  if (!fixes.empty()) {
-    cockpit.place(fixes.front().lat_deg, fixes.front().lon_deg);
+  if (!flight.fixes.empty()) {
+    flight.log_s = flight.fixes.front().seconds;
+    cockpit.place(flight.fixes.front().lat_deg, flight.fixes.front().lon_deg);
   }
   std::string drawn;
   auto next = std::chrono::steady_clock::now();
   for (;;) {
     bool quit = false;
-    for (Key key = read_key(); key != Key::none; key = read_key()) {
-      switch (key) {
-        case Key::on:
-          host.press(emulator::Button::on);
-          break;
-        case Key::go:
-          host.press(emulator::Button::go);
-          break;
-        case Key::left:
-          host.press(emulator::Button::left);
-          break;
-        case Key::right:
-          host.press(emulator::Button::right);
-          break;
-        case Key::up:
-          host.press(emulator::Button::up);
-          break;
-        case Key::down:
-          host.press(emulator::Button::down);
-          break;
-        case Key::turn_left:
-          heading = std::fmod(heading + 350, 360);
-          break;
-        case Key::turn_right:
-          heading = std::fmod(heading + 10, 360);
-          break;
-        case Key::faster:
-          if (fixes.empty()) {
-            kmh = std::min(kmh + 10, 300.0);
-          } else {
-            speedup = std::min(speedup * 2, 256.0);
-          }
-          break;
-        case Key::slower:
-          if (fixes.empty()) {
-            kmh = std::max(kmh - 10, 0.0);
-          } else {
-            speedup = std::max(speedup / 2, 1.0);
-          }
-          break;
-        case Key::quit:
-          quit = true;
-          break;
-        case Key::none:
-          break;
-      }
+    for (Key key = read_key(); key != Key::none && !quit; key = read_key()) {
+      quit = apply_key(key, host, flight);
     }
     if (quit) {
       break;
     }
-    const double step_s = frame_ms / 1000.0;
-    if (!fixes.empty()) {
-      log_s = std::min(log_s + step_s, fixes.back().seconds);
-      const IgcFix fix = fix_at(fixes, log_s);
-      cockpit.place(fix.lat_deg, fix.lon_deg);
-      host.set_var(HostVar::altitude, fix.gps_altitude_m);
-    } else if (kmh > 0) {
-      // Straight ahead on the heading for one frame, by the flat-earth rule.
-      const double km = kmh * step_s / 3600.0;
-      const double radians = heading * kPi / 180.0;
-      const double lat = cockpit.latitude();
-      cockpit.place(lat + km * std::cos(radians) / kKmPerDegreeNorth,
-                    cockpit.longitude() +
-                        km * std::sin(radians) / (kKmPerDegreeEast * std::cos(lat * kPi / 180)));
-    }
+    move_aircraft(cockpit, host, flight, frame_ms);
     std::string error;
     if (!cockpit.step(frame_ms, error)) {
       std::fprintf(stderr, "kolvex-sim: %s\n", error.c_str());
       return 2;
     }
-    char status[160];
-    if (fixes.empty()) {
-      std::snprintf(status, sizeof status, "heading %03.0f  speed %3.0f km/h  alt %4.0f m", heading,
-                    kmh, host.var(HostVar::altitude));
-    } else {
-      std::snprintf(status, sizeof status, "replay %s  x%.0f%s", format_time_of_day(log_s).c_str(),
-                    speedup, log_s >= fixes.back().seconds ? "  (end of log)" : "");
-    }
-    const std::string screen = "\x1b[H\x1b[2J" + cockpit.clock_text() + "\n" + terminal_face(host) +
-                               status + "\n\n" +
-                               "o ON   g GO   arrow keys: the four arrows   q quit\n" +
-                               (fixes.empty() ? "a/d turn 10 degrees   w/s speed +/-10 km/h\n"
-                                              : "+/- replay faster/slower\n");
+    const std::string screen = screen_of(cockpit, host, flight);
     if (screen != drawn) {
       std::fwrite(screen.data(), 1, screen.size(), stdout);
       std::fflush(stdout);
       drawn = screen;
     }
-    next += std::chrono::microseconds(std::llround(frame_ms * 1000.0 / speedup));
+    next += std::chrono::microseconds(std::llround(frame_ms * 1000.0 / flight.speedup));
     std::this_thread::sleep_until(next);
   }
   return 0;

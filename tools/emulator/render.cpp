@@ -349,18 +349,95 @@ const PaletteBitmap* FaceRenderer::bitmap(int id, std::string& error) {
   return &bitmaps_.emplace(id, std::move(loaded)).first->second;
 }
 
+namespace {
+
+// The picture being composed, RGBA, and the host's ways of putting pixels into it.
+struct Canvas {
+  std::vector<std::uint8_t>& rgba;
+  int width;
+  int height;
+
+  void put(int x, int y, std::uint32_t rgb) {
+    if (x < 0 || y < 0 || x >= width || y >= height) {
+      return;
+    }
+    std::uint8_t* at = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+    at[0] = static_cast<std::uint8_t>(rgb >> 16);
+    at[1] = static_cast<std::uint8_t>(rgb >> 8);
+    at[2] = static_cast<std::uint8_t>(rgb);
+    at[3] = 0xff;
+  }
+
+  // A bitmap at a point; with transparency its pure black is not drawn.
+  void blit(const PaletteBitmap& picture, PIXPOINT at, bool transparent) {
+    for (int y = 0; y < picture.height; ++y) {
+      for (int x = 0; x < picture.width; ++x) {
+        const std::uint32_t rgb = picture.colour(x, y);
+        if (!(transparent && rgb == 0)) {
+          put(at.x + x, at.y + y, rgb);
+        }
+      }
+    }
+  }
+};
+
+// A string element's text in its box, as its flags and colours ask, clipped to the box.
+void draw_string(Canvas& canvas, const BitmapFont& font, const ELEMENT_STRING& string, PIXPOINT at,
+                 const std::string& text) {
+  const int box_w = string.img_size.x;
+  const int box_h = string.img_size.y;
+  if ((string.header.image_flags & IMAGE_USE_ERASE) != 0) {
+    for (int y = 0; y < box_h; ++y) {
+      for (int x = 0; x < box_w; ++x) {
+        canvas.put(at.x + x, at.y + y, from_colorref(string.bg_color));
+      }
+    }
+  }
+  const int text_w = static_cast<int>(text.size()) * font.width();
+  constexpr std::uint32_t kCentre = 0x1;
+  constexpr std::uint32_t kVerticalCentre = 0x4;
+  const int left = (string.draw_text_flags & kCentre) != 0 ? at.x + (box_w - text_w) / 2 : at.x;
+  const int top =
+      (string.draw_text_flags & kVerticalCentre) != 0 ? at.y + (box_h - font.height()) / 2 : at.y;
+  const std::uint32_t ink = from_colorref(string.fg_color);
+  for (std::size_t c = 0; c < text.size(); ++c) {
+    // Element texts are 8-bit; each byte is taken as the Latin-1 character of that value.
+    const std::uint32_t code = static_cast<unsigned char>(text[c]);
+    for (int y = 0; y < font.height(); ++y) {
+      for (int x = 0; x < font.width(); ++x) {
+        const int px = left + static_cast<int>(c) * font.width() + x;
+        const int py = top + y;
+        if (px >= at.x && px < at.x + box_w && py >= at.y && py < at.y + box_h &&
+            font.pixel(code, x, y)) {
+          canvas.put(px, py, ink);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+bool FaceRenderer::load_font(std::string& error) {
+  if (font_ != nullptr) {
+    return true;
+  }
+  if (font_file_.empty()) {
+    error = "no bold Terminus console font installed (Debian package console-setup-linux)";
+    return false;
+  }
+  auto font = std::make_unique<BitmapFont>();
+  if (!font->load(font_file_, error)) {
+    return false;
+  }
+  font_ = std::move(font);
+  return true;
+}
+
 bool FaceRenderer::compose(const emulator::PanelHost& host, std::vector<std::uint8_t>& rgba,
                            int& width, int& height, std::string& error) {
-  if (font_ == nullptr) {
-    if (font_file_.empty()) {
-      error = "no bold Terminus console font installed (Debian package console-setup-linux)";
-      return false;
-    }
-    auto font = std::make_unique<BitmapFont>();
-    if (!font->load(font_file_, error)) {
-      return false;
-    }
-    font_ = std::move(font);
+  if (!load_font(error)) {
+    return false;
   }
   const std::vector<ELEMENT_HEADER*> elements = host.elements();
   if (elements.empty()) {
@@ -375,27 +452,7 @@ bool FaceRenderer::compose(const emulator::PanelHost& host, std::vector<std::uin
     return false;
   }
   rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
-
-  auto put = [&](int x, int y, std::uint32_t rgb) {
-    if (x < 0 || y < 0 || x >= width || y >= height) {
-      return;
-    }
-    std::uint8_t* at = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
-    at[0] = static_cast<std::uint8_t>(rgb >> 16);
-    at[1] = static_cast<std::uint8_t>(rgb >> 8);
-    at[2] = static_cast<std::uint8_t>(rgb);
-    at[3] = 0xff;
-  };
-  auto blit = [&](const PaletteBitmap& picture, PIXPOINT at, bool transparent) {
-    for (int y = 0; y < picture.height; ++y) {
-      for (int x = 0; x < picture.width; ++x) {
-        const std::uint32_t rgb = picture.colour(x, y);
-        if (!(transparent && rgb == 0)) {
-          put(at.x + x, at.y + y, rgb);
-        }
-      }
-    }
-  };
+  Canvas canvas{rgba, width, height};
 
   // Children sit relative to the face; the host draws in element-list order.
   for (std::size_t i = 0; i < elements.size(); ++i) {
@@ -403,58 +460,25 @@ bool FaceRenderer::compose(const emulator::PanelHost& host, std::vector<std::uin
     const PIXPOINT at = i == 0 ? element->position
                                : PIXPOINT{root->position.x + element->position.x,
                                           root->position.y + element->position.y};
-    const bool transparent = (element->image_flags & IMAGE_USE_TRANSPARENCY) != 0;
-    if (element->element_type == ELEMENT_TYPE_STATIC_IMAGE ||
-        element->element_type == ELEMENT_TYPE_ICON) {
-      int id = element->resource_id;
-      if (element->element_type == ELEMENT_TYPE_ICON) {
-        id += 3 * (i == 0 ? 0 : host.frame_of(i - 1));
-      }
-      if (element->resource_id < 0) {
-        continue;
-      }
-      const PaletteBitmap* picture = bitmap(id, error);
-      if (picture == nullptr) {
-        return false;
-      }
-      blit(*picture, at, transparent);
-    } else if (element->element_type == ELEMENT_TYPE_STRING) {
-      const auto* string = reinterpret_cast<const ELEMENT_STRING*>(element);
-      const int box_w = string->img_size.x;
-      const int box_h = string->img_size.y;
-      if ((element->image_flags & IMAGE_USE_ERASE) != 0) {
-        for (int y = 0; y < box_h; ++y) {
-          for (int x = 0; x < box_w; ++x) {
-            put(at.x + x, at.y + y, from_colorref(string->bg_color));
-          }
-        }
-      }
-      const std::string text = i == 0 ? std::string() : host.text(i - 1);
-      const int text_w = static_cast<int>(text.size()) * font_->width();
-      constexpr std::uint32_t kCentre = 0x1;
-      constexpr std::uint32_t kVerticalCentre = 0x4;
-      const int left =
-          (string->draw_text_flags & kCentre) != 0 ? at.x + (box_w - text_w) / 2 : at.x;
-      const int top = (string->draw_text_flags & kVerticalCentre) != 0
-                          ? at.y + (box_h - font_->height()) / 2
-                          : at.y;
-      const std::uint32_t ink = from_colorref(string->fg_color);
-      for (std::size_t c = 0; c < text.size(); ++c) {
-        // Element texts are 8-bit; each byte is taken as the Latin-1 character of that value.
-        const std::uint32_t code = static_cast<unsigned char>(text[c]);
-        for (int y = 0; y < font_->height(); ++y) {
-          for (int x = 0; x < font_->width(); ++x) {
-            const int px = left + static_cast<int>(c) * font_->width() + x;
-            const int py = top + y;
-            // The host clips a text to its element's box.
-            if (px >= at.x && px < at.x + box_w && py >= at.y && py < at.y + box_h &&
-                font_->pixel(code, x, y)) {
-              put(px, py, ink);
-            }
-          }
-        }
-      }
+    if (element->element_type == ELEMENT_TYPE_STRING) {
+      draw_string(canvas, *font_, *reinterpret_cast<const ELEMENT_STRING*>(element), at,
+                  i == 0 ? std::string() : host.text(i - 1));
+      continue;
     }
+    if ((element->element_type != ELEMENT_TYPE_STATIC_IMAGE &&
+         element->element_type != ELEMENT_TYPE_ICON) ||
+        element->resource_id < 0) {
+      continue;
+    }
+    int id = element->resource_id;
+    if (element->element_type == ELEMENT_TYPE_ICON) {
+      id += 3 * (i == 0 ? 0 : host.frame_of(i - 1));
+    }
+    const PaletteBitmap* picture = bitmap(id, error);
+    if (picture == nullptr) {
+      return false;
+    }
+    canvas.blit(*picture, at, (element->image_flags & IMAGE_USE_TRANSPARENCY) != 0);
   }
   return true;
 }

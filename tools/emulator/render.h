@@ -74,6 +74,7 @@ class FaceRenderer {
 
  private:
   const PaletteBitmap* bitmap(int id, std::string& error);
+  bool load_font(std::string& error);
 
   std::filesystem::path bitmap_folder_;
   std::filesystem::path font_file_;

@@ -95,16 +95,6 @@ void check_file(CheckReport& report, const FileLines& file) {
                    [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
 }
 
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
-  }
-  return out;
-}
-
 // "SeeYou .cup" or "GPX" for a waypoint file that the converter reads, "" for anything else.
 std::string_view waypoint_file_kind(const std::string& path, std::string_view bytes) {
   const std::string extension = lower(std::filesystem::path(path).extension().string());

@@ -151,16 +151,6 @@ std::string format(std::string_view pattern, double value) {
   return text;
 }
 
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
-  }
-  return out;
-}
-
 bool landable(int style) {
   return style == kStyleGrassAirfield || style == kStyleGlidingSite || style == kStylePavedAirfield;
 }

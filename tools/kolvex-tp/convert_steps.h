@@ -52,7 +52,6 @@ struct PointPlan {
 
 // The value formatted as the instrument formats it.
 std::string format(std::string_view pattern, double value);
-std::string lower(std::string_view text);
 // Whether the SeeYou style is a runway a glider lands on.
 bool landable(int style);
 // The first names, "and N more" for the rest.

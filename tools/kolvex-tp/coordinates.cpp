@@ -74,16 +74,161 @@ std::string coordinate_text(double minutes, Axis axis) {
   return coordinate_text_exact(std::llround(minutes * 1000.0), axis);
 }
 
+namespace {
+
+// How an axis is written and named in the messages.
+struct AxisForm {
+  bool latitude;
+  std::size_t degree_digits;
+  std::string what;
+  std::string example;
+  char positive;
+  char negative;
+};
+
+AxisForm form_of(Axis axis) {
+  const bool latitude = axis == Axis::latitude;
+  return {latitude,
+          latitude ? 2u : 3u,
+          latitude ? "latitude" : "longitude",
+          latitude ? "52:10.500N or 52:10:30N" : "005:34.567E or 005:34:34E",
+          latitude ? 'N' : 'E',
+          latitude ? 'S' : 'W'};
+}
+
+// What a field's text says: degrees, minutes and seconds as written, and why the form is not
+// one the instrument reads (empty when it is).
+struct WrittenCoordinate {
+  double degrees = 0;
+  double minutes = 0;
+  double seconds = 0;
+  bool has_seconds = false;
+  std::string problem;
+};
+
+// Decimal degrees, or degrees and minutes run together, after the degree digits.
+void read_point_after_degrees(std::string_view body, std::size_t degree_count,
+                              std::string_view field, const AxisForm& form,
+                              const std::string& not_read, WrittenCoordinate& written) {
+  const std::size_t fraction = count_digits(body, degree_count + 1);
+  if (degree_count + 1 + fraction != body.size()) {
+    written.problem = not_read;
+  } else if (degree_count == form.degree_digits + 2) {
+    written.degrees = number_of(body.substr(0, form.degree_digits));
+    written.minutes = number_of(body.substr(form.degree_digits, 2)) +
+                      fraction_of(body.substr(degree_count + 1, fraction));
+    written.problem = "degrees and minutes need a separator: write " + form.what + " " +
+                      in_quotes(field) + " as " + form.example.substr(0, form.example.find(' '));
+  } else {
+    written.problem = "decimal degrees are not read: write the " + form.what +
+                      " as degrees, a colon and minutes (" + form.example + ")";
+  }
+}
+
+// A separator and two digits of minutes, then decimals or a separator and two digits of
+// seconds (with decimals of their own).
+void read_minutes_and_seconds(std::string_view body, std::size_t degree_count,
+                              std::string_view field, const AxisForm& form,
+                              const std::string& not_read, WrittenCoordinate& written) {
+  const std::size_t minute_at = degree_count + 1;
+  const std::size_t minute_count = count_digits(body, minute_at);
+  std::size_t at = minute_at + minute_count;
+  written.minutes = number_of(body.substr(minute_at, minute_count));
+  if (minute_count != 2) {
+    written.problem = "minutes need two digits in " + form.what + " " + in_quotes(field) + " (" +
+                      form.example + ")";
+  } else if (at < body.size() && body[at] == '.') {
+    const std::size_t fraction = count_digits(body, at + 1);
+    written.minutes += fraction_of(body.substr(at + 1, fraction));
+    at += 1 + fraction;
+  } else if (at < body.size()) {
+    const std::size_t second_count = count_digits(body, at + 1);
+    written.seconds = number_of(body.substr(at + 1, second_count));
+    written.has_seconds = true;
+    if (second_count != 2) {
+      written.problem = "seconds need two digits in " + form.what + " " + in_quotes(field);
+    }
+    at += 1 + second_count;
+    if (at < body.size() && body[at] == '.') {
+      const std::size_t fraction = count_digits(body, at + 1);
+      written.seconds += fraction_of(body.substr(at + 1, fraction));
+      at += 1 + fraction;
+    }
+  }
+  if (written.problem.empty() && at != body.size()) {
+    written.problem = not_read;
+  }
+  if (written.problem.empty() && degree_count != form.degree_digits) {
+    written.problem = form.what + " degrees need " + std::string(form.latitude ? "two" : "three") +
+                      " digits, with leading zeros (" + form.example + ")";
+  }
+}
+
+// Degrees, then a separator and minutes, read from the body (the field without spaces and
+// hemisphere letter); a form the instrument does not read is said in problem.
+WrittenCoordinate read_written(std::string_view body, std::string_view field,
+                               const AxisForm& form) {
+  WrittenCoordinate written;
+  const std::string not_read = form.what + " " + in_quotes(field) +
+                               " is not in a form the instrument reads (" + form.example + ")";
+  const std::size_t degree_count = count_digits(body, 0);
+  written.degrees = number_of(body.substr(0, degree_count));
+  if (degree_count == body.size() || degree_count == 0) {
+    written.problem = not_read;
+  } else if (body[degree_count] == '.') {
+    read_point_after_degrees(body, degree_count, field, form, not_read, written);
+  } else if (is_letter(body[degree_count]) || body[degree_count] == '-' ||
+             body[degree_count] == '+') {
+    written.problem = not_read;
+  } else {
+    read_minutes_and_seconds(body, degree_count, field, form, not_read, written);
+  }
+  if (!written.problem.empty()) {
+    return written;
+  }
+  if (written.minutes >= 60) {
+    written.problem = form.what + " " + in_quotes(field) + " has 60 or more minutes";
+  } else if (written.has_seconds && written.seconds >= 60) {
+    written.problem = form.what + " " + in_quotes(field) + " has 60 or more seconds";
+  } else if (written.degrees + written.minutes / 60 + written.seconds / 3600 >
+             (form.latitude ? 90.0 : 180.0)) {
+    written.problem = form.what + " " + in_quotes(field) + " is beyond " +
+                      (form.latitude ? "90" : "180") + " degrees";
+  }
+  return written;
+}
+
+// The sign the hemisphere letter gives; a letter that is not one goes into problem, a small
+// southern or western letter into remark.
+double signed_by_hemisphere(char hemisphere, double magnitude, std::string_view field,
+                            const AxisForm& form, std::string& problem, std::string& remark) {
+  if (hemisphere == 0) {
+    problem = form.what + " " + in_quotes(field) + " has no hemisphere letter (" + form.positive +
+              " or " + form.negative + ")";
+  } else if (hemisphere == form.negative) {
+    return -magnitude;
+  } else if (hemisphere == form.positive + ('a' - 'A')) {
+    problem = "lower-case hemisphere letter in " + form.what + " " + in_quotes(field) +
+              ": only a capital " + form.positive + " counts";
+  } else if (hemisphere == form.negative + ('a' - 'A')) {
+    remark = "lower-case hemisphere letter in " + form.what + " " + in_quotes(field) + ": write " +
+             form.negative;
+    return -magnitude;
+  } else if (hemisphere != form.positive) {
+    problem = "'" + std::string(1, hemisphere) + "' is not a hemisphere letter of a " + form.what +
+              " (" + form.positive + " or " + form.negative + ")";
+  }
+  return magnitude;
+}
+
+}  // namespace
+
 CoordinateReading read_coordinate_field(std::string_view field, std::string_view stored,
                                         Axis axis) {
-  const bool latitude = axis == Axis::latitude;
-  const std::size_t degree_digits = latitude ? 2 : 3;
-  const std::string what = latitude ? "latitude" : "longitude";
-  const std::string example = latitude ? "52:10.500N or 52:10:30N" : "005:34.567E or 005:34:34E";
-  const char positive = latitude ? 'N' : 'E';
-  const char negative = latitude ? 'S' : 'W';
+  const AxisForm form = form_of(axis);
   const double instrument =
-      latitude ? read_latitude_minutes(stored) : read_longitude_minutes(stored);
+      form.latitude ? read_latitude_minutes(stored) : read_longitude_minutes(stored);
+  const std::string instrument_reads = "the instrument reads " + coordinate_text(instrument, axis);
 
   CoordinateReading reading;
   std::string_view text = field;
@@ -91,8 +236,7 @@ CoordinateReading read_coordinate_field(std::string_view field, std::string_view
     text.remove_suffix(1);
   }
   if (text.empty()) {
-    reading.problem =
-        "no " + what + " (the instrument reads " + coordinate_text(instrument, axis) + ")";
+    reading.problem = "no " + form.what + " (" + instrument_reads + ")";
     return reading;
   }
   const bool spaces = text.find(' ') != std::string_view::npos;
@@ -108,121 +252,29 @@ CoordinateReading read_coordinate_field(std::string_view field, std::string_view
     hemisphere = body.back();
     body.remove_suffix(1);
   }
-  const std::string not_read =
-      what + " " + in_quotes(field) + " is not in a form the instrument reads (" + example + ")";
-
-  // Degrees, then a separator and two digits of minutes, then decimals or a separator and two
-  // digits of seconds.
-  const std::size_t degree_count = count_digits(body, 0);
-  double degrees = number_of(body.substr(0, degree_count));
-  double minutes = 0;
-  double seconds = 0;
-  bool has_seconds = false;
-  std::string form_problem;
-  if (degree_count == body.size() || degree_count == 0) {
-    form_problem = not_read;
-  } else if (body[degree_count] == '.') {
-    const std::size_t fraction = count_digits(body, degree_count + 1);
-    if (degree_count + 1 + fraction != body.size()) {
-      form_problem = not_read;
-    } else if (degree_count == degree_digits + 2) {
-      degrees = number_of(body.substr(0, degree_digits));
-      minutes = number_of(body.substr(degree_digits, 2)) +
-                fraction_of(body.substr(degree_count + 1, fraction));
-      form_problem = "degrees and minutes need a separator: write " + what + " " +
-                     in_quotes(field) + " as " + example.substr(0, example.find(' '));
-    } else {
-      form_problem = "decimal degrees are not read: write the " + what + " as degrees, a colon " +
-                     "and minutes (" + example + ")";
-    }
-  } else if (is_letter(body[degree_count]) || body[degree_count] == '-' ||
-             body[degree_count] == '+') {
-    form_problem = not_read;
-  } else {
-    const std::size_t minute_at = degree_count + 1;
-    const std::size_t minute_count = count_digits(body, minute_at);
-    std::size_t at = minute_at + minute_count;
-    minutes = number_of(body.substr(minute_at, minute_count));
-    if (minute_count != 2) {
-      form_problem =
-          "minutes need two digits in " + what + " " + in_quotes(field) + " (" + example + ")";
-    } else if (at < body.size() && body[at] == '.') {
-      const std::size_t fraction = count_digits(body, at + 1);
-      minutes += fraction_of(body.substr(at + 1, fraction));
-      at += 1 + fraction;
-    } else if (at < body.size()) {
-      const std::size_t second_count = count_digits(body, at + 1);
-      seconds = number_of(body.substr(at + 1, second_count));
-      has_seconds = true;
-      if (second_count != 2) {
-        form_problem = "seconds need two digits in " + what + " " + in_quotes(field);
-      }
-      at += 1 + second_count;
-      if (at < body.size() && body[at] == '.') {
-        const std::size_t fraction = count_digits(body, at + 1);
-        seconds += fraction_of(body.substr(at + 1, fraction));
-        at += 1 + fraction;
-      }
-    }
-    if (form_problem.empty() && at != body.size()) {
-      form_problem = not_read;
-    }
-    if (form_problem.empty() && degree_count != degree_digits) {
-      form_problem = what + " degrees need " + std::string(latitude ? "two" : "three") +
-                     " digits, with leading zeros (" + example + ")";
-    }
+  const WrittenCoordinate written = read_written(body, field, form);
+  std::string problem = written.problem;
+  double meant = 60 * written.degrees + written.minutes + written.seconds / 60;
+  if (problem.empty()) {
+    meant = signed_by_hemisphere(hemisphere, meant, field, form, problem, reading.remark);
   }
-
-  if (form_problem.empty()) {
-    if (minutes >= 60) {
-      form_problem = what + " " + in_quotes(field) + " has 60 or more minutes";
-    } else if (has_seconds && seconds >= 60) {
-      form_problem = what + " " + in_quotes(field) + " has 60 or more seconds";
-    } else if (degrees + minutes / 60 + seconds / 3600 > (latitude ? 90.0 : 180.0)) {
-      form_problem =
-          what + " " + in_quotes(field) + " is beyond " + (latitude ? "90" : "180") + " degrees";
-    }
-  }
-  const double magnitude = 60 * degrees + minutes + seconds / 60;
-  double meant = magnitude;
-  if (form_problem.empty()) {
-    if (hemisphere == 0) {
-      form_problem = what + " " + in_quotes(field) + " has no hemisphere letter (" + positive +
-                     " or " + negative + ")";
-    } else if (hemisphere == positive) {
-    } else if (hemisphere == negative) {
-      meant = -magnitude;
-    } else if (hemisphere == positive + ('a' - 'A')) {
-      form_problem = "lower-case hemisphere letter in " + what + " " + in_quotes(field) +
-                     ": only a capital " + positive + " counts";
-    } else if (hemisphere == negative + ('a' - 'A')) {
-      meant = -magnitude;
-      reading.remark = "lower-case hemisphere letter in " + what + " " + in_quotes(field) +
-                       ": write " + negative;
-    } else {
-      form_problem = "'" + std::string(1, hemisphere) + "' is not a hemisphere letter of a " +
-                     what + " (" + positive + " or " + negative + ")";
-    }
-  }
-
-  const std::string instrument_reads = "the instrument reads " + coordinate_text(instrument, axis);
-  if (!form_problem.empty()) {
-    reading.problem = form_problem + "; " + instrument_reads;
+  if (!problem.empty()) {
+    reading.problem = problem + "; " + instrument_reads;
     reading.remark.clear();
     return reading;
   }
   reading.understood = true;
   reading.minutes = meant;
   if (std::fabs(instrument - meant) > kSameReadingMinutes) {
-    const std::string why = field.size() > 12 ? " (the field is cut to 12 characters)"
-                            : spaces          ? " (spaces inside the field)"
-                            : has_seconds     ? " (seconds with a decimal point)"
-                                              : "";
-    reading.problem = what + " " + in_quotes(field) + " means " + coordinate_text(meant, axis) +
-                      " but " + instrument_reads + why;
+    const std::string why = field.size() > 12     ? " (the field is cut to 12 characters)"
+                            : spaces              ? " (spaces inside the field)"
+                            : written.has_seconds ? " (seconds with a decimal point)"
+                                                  : "";
+    reading.problem = form.what + " " + in_quotes(field) + " means " +
+                      coordinate_text(meant, axis) + " but " + instrument_reads + why;
     reading.remark.clear();
   } else if (spaces && reading.remark.empty()) {
-    reading.remark = "spaces inside " + what + " " + in_quotes(field);
+    reading.remark = "spaces inside " + form.what + " " + in_quotes(field);
   }
   return reading;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "tools/kolvex-tp/text.h"
 #include "tools/kolvex-tp/waypoints.h"
 
 namespace kolvex::tp {
@@ -29,16 +30,6 @@ bool read_degrees(const char* text, double& value) {
   const auto result = std::from_chars(view.data(), view.data() + view.size(), value);
   return result.ec == std::errc() && result.ptr == view.data() + view.size() &&
          std::isfinite(value);
-}
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
-  }
-  return out;
 }
 
 struct GpxReader {

@@ -20,6 +20,9 @@ std::string to_field_text(std::string_view utf8);
 // a NUL beside the first character.
 bool is_utf16(std::string_view bytes);
 
+// The text with the ASCII capitals A to Z made small; other bytes as they are.
+std::string lower(std::string_view text);
+
 // The Windows-1252 letter in plain upper-case ASCII ('é' as 'E'); other bytes as they are.
 char plain_capital(unsigned char c);
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "core/file_names.h"
 #include "core/fixed_text.h"
 #include "database/turnpoint_lines.h"
 
@@ -15,7 +16,6 @@ namespace kolvex {
 constexpr int kStoreCapacity = 356;
 // One piece of the file: at most 511 characters and the terminating NUL.
 constexpr int kLineBufferSize = 512;
-inline constexpr const char* kTurnpointFileName = "KOL-VEX.dat";
 // The kind letter of the home point: the first record whose kind holds it is shown at switch-on.
 inline constexpr char kHomeKind = 'H';
 

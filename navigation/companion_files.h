@@ -4,14 +4,14 @@
 // stopwatch_running; the target record's elevation and name. Writes: the two files.
 #pragma once
 
+#include "core/file_names.h"
+
 namespace kolvex {
 
-// The companion files' names, in the host process's current folder. Their lines, in order:
+// The companion files (core/file_names.h), their lines in order:
 // KOLVEX.MAX: power (1 or 0), the target's elevation ("%06.1f"), distance and bearing to it,
 // track and ground speed (each "%08.3f"), and "stopwatch aan" or "stopwatch uit";
 // KOLVEX.TGT: power, the target's latitude and longitude in minutes ("%014.8f"), its name.
-inline constexpr const char* kMaxFileName = "KOLVEX.MAX";
-inline constexpr const char* kTargetFileName = "KOLVEX.TGT";
 
 // Both files from the state as it stands (the write_companion_files operation solves for the
 // target record first).

@@ -26,10 +26,11 @@
 #include <string>
 #include <vector>
 
-#include "cycle/navigator_operations.h"
+#include "core/file_names.h"
 #include "core/fixed_text.h"
 #include "core/flat_earth.h"
 #include "core/navigator_state.h"
+#include "cycle/navigator_operations.h"
 #include "database/turnpoint_store.h"
 #include "host/panel.h"
 #include "selection/pick_lists.h"
@@ -114,10 +115,11 @@ void BM_Frame(benchmark::State& state) {
 // The same two files rewritten with the bytes a frame writes, one string write each.
 void BM_FrameFloor(benchmark::State& state) {
   Instrument instrument;
-  const std::string max = read_file("KOLVEX.MAX");
-  const std::string target = read_file("KOLVEX.TGT");
+  const std::string max = read_file(kolvex::kMaxFileName);
+  const std::string target = read_file(kolvex::kTargetFileName);
   for (auto _ : state) {
-    for (const auto& [name, content] : {std::pair{"KOLVEX.MAX", &max}, {"KOLVEX.TGT", &target}}) {
+    for (const auto& [name, content] :
+         {std::pair{kolvex::kMaxFileName, &max}, {kolvex::kTargetFileName, &target}}) {
       std::FILE* file = std::fopen(name, "w");
       std::fputs(content->c_str(), file);
       std::fclose(file);

@@ -1,7 +1,5 @@
 #include "tools/emulator/cockpit.h"
 
-#include "tools/emulator/cockpit_text.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -10,8 +8,10 @@
 #include <sstream>
 #include <thread>
 
+#include "core/file_names.h"
 #include "core/flat_earth.h"
 #include "core/units.h"
+#include "tools/emulator/cockpit_text.h"
 #include "tools/emulator/flight_map.h"
 #include "tools/emulator/scenario_player.h"
 #include "tools/emulator/terminal_face.h"
@@ -29,7 +29,7 @@ std::string trimmed(std::string text) {
 
 bool stopwatch_running_in_file() {
   // The companion file's last line: "stopwatch aan" while the stopwatch runs.
-  std::ifstream file("KOLVEX.MAX", std::ios::binary);
+  std::ifstream file(kMaxFileName, std::ios::binary);
   std::ostringstream content;
   content << file.rdbuf();
   const std::string text = content.str();
@@ -77,7 +77,7 @@ std::string format_number(double value) {
 
 // The instrument's target as KOLVEX.TGT gives it: the name and its position in minutes of arc.
 bool target_in_file(std::string& name, double& lat_deg, double& lon_deg) {
-  std::ifstream file("KOLVEX.TGT", std::ios::binary);
+  std::ifstream file(kTargetFileName, std::ios::binary);
   std::string lines[4];
   for (std::string& line : lines) {
     if (!std::getline(file, line)) {

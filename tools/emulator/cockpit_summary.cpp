@@ -1,4 +1,5 @@
 // The cockpit's summary of a run: the legs flown, the replayed log, what the instrument showed.
+#include "core/file_names.h"
 #include "tools/emulator/cockpit.h"
 
 #include <algorithm>
@@ -110,7 +111,7 @@ std::string Cockpit::far_from_flight() const {
   }
   std::vector<MapPoint> points;
   std::vector<MapTask> tasks;
-  if (!read_map_points("KOL-VEX.dat", points, tasks) || points.empty()) {
+  if (!read_map_points(kTurnpointFileName, points, tasks) || points.empty()) {
     return "";
   }
   double nearest_km = -1;

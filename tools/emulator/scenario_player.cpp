@@ -7,6 +7,8 @@
 #include <sstream>
 #include <vector>
 
+#include "core/file_names.h"
+
 namespace kolvex::emulator {
 namespace {
 
@@ -117,7 +119,7 @@ std::string ScenarioPlayer::show() const {
 }
 
 std::string ScenarioPlayer::files() {
-  return file_line("KOLVEX.MAX") + file_line("KOLVEX.TGT");
+  return file_line(kMaxFileName) + file_line(kTargetFileName);
 }
 
 void ScenarioPlayer::advance(std::int64_t milliseconds) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "core/file_names.h"
 #include "core/navigator_state.h"
 #include "core/state_values.h"
 #include "core/units.h"
@@ -65,8 +66,8 @@ void block_file(const char* name) {
 
 void free_companion_files() {
   std::error_code ignored;
-  std::filesystem::remove_all("KOLVEX.MAX", ignored);
-  std::filesystem::remove_all("KOLVEX.TGT", ignored);
+  std::filesystem::remove_all(kMaxFileName, ignored);
+  std::filesystem::remove_all(kTargetFileName, ignored);
 }
 
 // The ranges the host and the rest of the instrument rely on: an icon frame beyond the
@@ -198,10 +199,10 @@ class Player {
               host_.draw();
               break;
             case 1:
-              block_file("KOLVEX.MAX");
+              block_file(kMaxFileName);
               break;
             case 2:
-              block_file("KOLVEX.TGT");
+              block_file(kTargetFileName);
               break;
             case 3:
               free_companion_files();

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/file_names.h"
 #include "host/panel.h"
 #include "tools/emulator/cockpit.h"
 #include "tools/emulator/flight_map.h"
@@ -517,7 +518,7 @@ int fly_instrument(Options& options, std::ifstream& scenario, emulator::LoadedMo
   }
   if (!options.map_path.empty()) {
     std::string error;
-    if (!cockpit.draw_map(options.map_path, "KOL-VEX.dat", error)) {
+    if (!cockpit.draw_map(options.map_path, kTurnpointFileName, error)) {
       return fail(error);
     }
     std::fprintf(stderr, "kolvex-sim: the map of the flight is in %s\n",

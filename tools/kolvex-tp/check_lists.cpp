@@ -72,7 +72,7 @@ void check_home(Findings& findings) {
   }
   int home = -1;
   for (int index = 0; index < findings.report.records; ++index) {
-    if (!findings.record(index).kind.contains('H')) {
+    if (!findings.record(index).kind.contains(kHomeKind)) {
       continue;
     }
     if (home < 0) {

@@ -22,7 +22,7 @@ constexpr std::size_t kNamesShown = 10;
 // Kind letters from the style: places with a runway are landing places and turnpoints,
 // outlanding fields landing places only, everything else a turnpoint.
 std::string kind_of(const Waypoint& point, bool home) {
-  std::string kind = home ? "H" : "";
+  std::string kind = home ? std::string(1, kHomeKind) : "";
   if (landable(point.style)) {
     kind += "TA";
   } else if (point.style == kStyleOutlanding) {

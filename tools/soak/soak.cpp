@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/file_names.h"
 #include "core/state_values.h"
 #include "core/units.h"
 #include "host/panel.h"
@@ -295,7 +296,7 @@ std::filesystem::path enter_work_folder(int argc, char** argv) {
   }
   std::filesystem::create_directories(folder);
   std::filesystem::current_path(folder);
-  std::ofstream file("KOL-VEX.dat", std::ios::binary | std::ios::trunc);
+  std::ofstream file(kolvex::kTurnpointFileName, std::ios::binary | std::ios::trunc);
   file << kTurnpoints;
   return folder;
 }
@@ -307,8 +308,8 @@ void park_and_check_files(Pilot& pilot, PanelHost& host, Samples& samples) {
   host.generate(0);
   pilot.frames(5 * kFramesPerSecond);
   samples.take(pilot);  // before this program's own reading of the files takes memory
-  const std::string max = read_file("KOLVEX.MAX");
-  const std::string target = read_file("KOLVEX.TGT");
+  const std::string max = read_file(kolvex::kMaxFileName);
+  const std::string target = read_file(kolvex::kTargetFileName);
   pilot.check(max == "1\n0400.0\n0000.000\n0000.000\n0000.000\n0000.000\nstopwatch uit",
               "KOLVEX.MAX at the end:\n" + max);
   pilot.check(target == "1\n02820.00000000\n00480.00000000\nBase        \n",
